@@ -1,0 +1,85 @@
+#include "engine/graphics/display.h"
+
+#include "engine/shell/engine.h"
+#include "engine/shell/paths.h"
+
+namespace tamrik {
+
+void InitScreen(Engine& e) {
+  Window& w = *e.platform.window;
+  Surface& screen = e.gfx.screen;
+  if (screen.Width() != w.ScreenWidth() || screen.Height() != w.ScreenHeight()) {
+    screen.Reset(w.ScreenWidth(), w.ScreenHeight(), kBlack);
+  }
+}
+
+void SetDisp(Engine& e, int w, int h) {
+  DispRect& d = e.gfx.Disp;
+  d.Width = w;
+  d.Height = h;
+  d.Left = (e.platform.window->ScreenWidth() - w) / 2;
+  d.Top = (e.platform.window->ScreenHeight() - h) / 2;
+}
+
+void PaintWall(Engine& e) {
+  GraphicsState& g = e.gfx;
+  // The wallpaper has a surface of its own, so CLS keeps a region map or an animation strip.
+  if (!g.wall_loaded) {
+    if (!LoadPictureOrReport(e, g.WALL, DataFile(e, BMPDIR, "WALL00.BMP"))) return;
+    g.wall_loaded = true;
+  }
+  if (g.WALL.IsEmpty()) return;
+  Surface& screen = g.screen;
+  const CopyMode saved = screen.copy_mode;
+  screen.copy_mode = CopyMode::SrcCopy;
+  for (int y = 0; y < screen.Height(); y += g.WALL.Height()) {
+    for (int x = 0; x < screen.Width(); x += g.WALL.Width()) screen.Draw(x, y, g.WALL);
+  }
+  screen.copy_mode = saved;
+  e.platform.window->Invalidate(screen.Bounds());
+}
+
+void Present(Engine& e) {
+  const Rect disp = e.gfx.Disp.AsRect();
+  e.gfx.screen.StretchDraw(disp, e.gfx.IMG);
+  e.platform.window->Invalidate(disp);
+}
+
+void FormPaint(Engine& e) {
+  GraphicsState& g = e.gfx;
+  if (!g.cgname.empty()) {
+    const std::string path = DataFile(e, BMPDIR, g.cgname + ".BMP");
+    // A picture that has disappeared stops the repaint here, as a failed load would.
+    if (!LoadPictureOrReport(e, g.TMP, path)) return;
+  }
+  g.IMG.CopyRect(g.BMP.Bounds(), g.BMP, g.BMP.Bounds());
+  PaintWall(e);
+  Present(e);
+}
+
+void ResoSpinChange(Engine& e) {
+  PaintWall(e);
+  const Control* spin = e.controls.Find("ResoSpin");
+  const int a = (spin ? spin->value : 100) * 640;
+  const int w = a / 100;
+  const int h = w * 75 / 100;
+  SetDisp(e, w, h);
+  Present(e);
+}
+
+void DrawScreenText(Engine& e, std::string_view utf8) {
+  Surface& screen = e.gfx.screen;
+  const Font saved_font = screen.font;
+  const Color saved_brush = screen.brush_color;
+  screen.font = Font{};
+  screen.brush_color = kWhite;
+  if (auto sjis = e.platform.codec->Utf8ToSjis(utf8)) {
+    e.platform.text->TextOut(screen, 0, 0, *sjis);
+  }
+  screen.font = saved_font;
+  screen.brush_color = saved_brush;
+  e.platform.window->Invalidate({0, 0, screen.Width(), 32});
+  e.platform.window->ScreenTextDrawn(utf8);
+}
+
+}  // namespace tamrik

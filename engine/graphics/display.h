@@ -1,0 +1,27 @@
+// The window canvas: the display rectangle and its scale, the wallpaper, the repaint and
+// the per-tick presentation of the front surface.
+#pragma once
+
+#include <string_view>
+
+namespace tamrik {
+
+struct Engine;
+
+// Sizes the window canvas to the screen (start-up, and whenever the window's size changes).
+void InitScreen(Engine& e);
+// Disp := w x h, centred on the screen (division truncating toward zero).
+void SetDisp(Engine& e, int w, int h);
+// Tiles the wallpaper over the window canvas.
+void PaintWall(Engine& e);
+// Redraws the whole window: reloads the current picture, copies BMP into IMG, wallpaper,
+// then IMG into Disp.
+void FormPaint(Engine& e);
+// Applies the scale of ResoSpin at once.
+void ResoSpinChange(Engine& e);
+// Stretches IMG into Disp on the window canvas.
+void Present(Engine& e);
+// Draws a line of text at the window's top-left corner (scenario fault messages).
+void DrawScreenText(Engine& e, std::string_view utf8);
+
+}  // namespace tamrik

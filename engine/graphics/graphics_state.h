@@ -1,0 +1,56 @@
+// Surfaces, the display rectangle and the state of pictures, status column, animation
+// and cursor sprites.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/platform/surface.h"
+
+namespace tamrik {
+
+// The rectangle of the window into which IMG is stretched.
+struct DispRect {
+  int Top = 0;
+  int Left = 0;
+  int Width = 0;
+  int Height = 0;
+  Rect AsRect() const { return {Left, Top, Left + Width, Top + Height}; }
+};
+
+struct GraphicsState {
+  Surface IMG;   // front surface: what the window shows
+  Surface BMP;   // back surface: the composed frame
+  Surface TMP;   // the current picture as loaded
+  Surface CLS;   // scratch: mesh, frame pictures, region map, animation strip
+  Surface SP0;   // cursor sprite image
+  Surface MS0;   // cursor sprite mask
+  Surface SP1;   // click-marker strip
+  Surface WALL;  // the wallpaper, kept apart so that CLS survives a repaint
+  Surface screen;  // the window canvas, of the screen's size
+  bool wall_loaded = false;
+
+  DispRect Disp;
+
+  // Pictures and transitions.
+  std::string cgname;
+  Rect cgrect{0, 0, 640, 480};
+  bool cgwhite = false;
+  std::uint8_t cgstep = 0;
+  std::uint8_t cgacc = 0;
+
+  // Status column.
+  std::array<std::uint16_t, 11> stsvar{};
+  bool stsmode = false;
+
+  // Frame animation.
+  int anicnt = 0;
+  Rect anirect{};
+
+  // Cursor sprites.
+  int CursorNumber = 0;
+  int CursorNumber0 = 0;
+};
+
+}  // namespace tamrik

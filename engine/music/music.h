@@ -1,0 +1,20 @@
+// Background music from the sound source the player chose.
+#pragma once
+
+#include <string>
+
+namespace tamrik {
+
+struct Engine;
+
+void PlayMusic(Engine& e, const std::string& name);
+// The stop instruction: stops the music and forgets it.
+void StopMusic(Engine& e);
+// End of every tick: restarts music that has ended while it should repeat.
+void MusicEndOfTick(Engine& e);
+// Start-up: disables the sound sources whose probe file cannot be played.
+void ProbeSoundSources(Engine& e);
+// Click of a sound-source button or of their group box.
+void MidiBtnClick(Engine& e);
+
+}  // namespace tamrik

@@ -1,0 +1,120 @@
+#include "engine/platform/files.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace tamrik {
+namespace fs = std::filesystem;
+namespace {
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x -= 32;
+    if (y >= 'a' && y <= 'z') y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string EnsureSlash(std::string s) {
+  if (s.empty() || s.back() != '/') s.push_back('/');
+  return s;
+}
+
+}  // namespace
+
+std::string ResolvePath(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || fs::exists(path, ec)) return path;
+  // Walk the components, replacing each missing one by a case-insensitive match.
+  fs::path given(path);
+  fs::path built = given.has_root_path() ? given.root_path() : fs::path();
+  for (const fs::path& part : given.relative_path()) {
+    fs::path candidate = built / part;
+    if (!fs::exists(candidate, ec)) {
+      const fs::path where = built.empty() ? fs::path(".") : built;
+      bool found = false;
+      for (const auto& entry : fs::directory_iterator(where, ec)) {
+        if (EqualNoCase(entry.path().filename().string(), part.string())) {
+          candidate = built / entry.path().filename();
+          found = true;
+          break;
+        }
+      }
+      if (!found) return path;
+    }
+    built = candidate;
+  }
+  std::string out = built.string();
+  if (!path.empty() && path.back() == '/' && (out.empty() || out.back() != '/')) out += '/';
+  return out;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
+                                                       std::size_t max_bytes, bool* too_long) {
+  std::ifstream in(ResolvePath(path), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> data;
+  char buf[65536];
+  while (in) {
+    in.read(buf, sizeof buf);
+    const std::streamsize got = in.gcount();
+    if (got <= 0) break;
+    const std::size_t room = max_bytes - data.size();
+    if (static_cast<std::size_t>(got) > room) {
+      data.insert(data.end(), buf, buf + room);
+      if (too_long) {
+        *too_long = true;
+        return std::nullopt;
+      }
+      return data;
+    }
+    data.insert(data.end(), buf, buf + got);
+  }
+  if (in.bad()) return std::nullopt;
+  return data;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& data) {
+  const std::string target = ResolvePath(path);
+  const std::string temp = target + ".tmp" + std::to_string(::getpid());
+  {
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    const bool written = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !flushed || !closed) {
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, target, ec);
+  if (ec) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string SettingsFolder() {
+  if (const char* dir = std::getenv("TAMRIK_WINDIR"); dir && *dir) return EnsureSlash(dir);
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return EnsureSlash(xdg);
+  const char* home = std::getenv("HOME");
+  return EnsureSlash(std::string(home ? home : ".") + "/.config");
+}
+
+}  // namespace tamrik

@@ -1,0 +1,153 @@
+#include "engine/platform/surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tamrik {
+namespace {
+
+constexpr std::uint32_t kAlpha = 0xFF000000u;
+
+// One row of a raster operation; written as plain loops so the compiler vectorises them.
+void RasterRow(CopyMode mode, std::uint32_t* dst, const std::uint32_t* src, int n) {
+  switch (mode) {
+    case CopyMode::SrcCopy:
+      std::memmove(dst, src, static_cast<std::size_t>(n) * 4);
+      break;
+    case CopyMode::SrcAnd:
+      for (int i = 0; i < n; ++i) dst[i] &= src[i];
+      break;
+    case CopyMode::SrcPaint:
+      for (int i = 0; i < n; ++i) dst[i] |= src[i];
+      break;
+    case CopyMode::MergePaint:
+      for (int i = 0; i < n; ++i) dst[i] = ~src[i] | dst[i] | kAlpha;
+      break;
+    case CopyMode::NotSrcCopy:
+      for (int i = 0; i < n; ++i) dst[i] = ~src[i] | kAlpha;
+      break;
+  }
+}
+
+}  // namespace
+
+Surface::Surface(int width, int height, Color fill) { Reset(width, height, fill); }
+
+void Surface::Reset(int width, int height, Color fill) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
+}
+
+void Surface::Release() {
+  width_ = height_ = 0;
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+}
+
+std::int64_t Surface::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
+  return Row(y)[x] & 0xFFFFFFu;
+}
+
+void Surface::SetPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Row(y)[x] = c | kAlpha;
+}
+
+void Surface::Blit(int dx, int dy, const Surface& src, int sx, int sy, int w, int h) {
+  // Clip against the source, then against the destination, moving both origins together.
+  if (sx < 0) { dx -= sx; w += sx; sx = 0; }
+  if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
+  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+  w = std::min({w, src.width_ - sx, width_ - dx});
+  h = std::min({h, src.height_ - sy, height_ - dy});
+  if (w <= 0 || h <= 0) return;
+
+  const bool same = &src == this;
+  if (same && dy > sy) {
+    // Overlapping rows moving down: walk bottom-up so no source row is overwritten first.
+    for (int y = h - 1; y >= 0; --y) RasterRow(copy_mode, Row(dy + y) + dx, src.Row(sy + y) + sx, w);
+    return;
+  }
+  if (same && dy == sy && dx != sx && copy_mode != CopyMode::SrcCopy) {
+    std::vector<std::uint32_t> tmp(static_cast<std::size_t>(w));
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(tmp.data(), src.Row(sy + y) + sx, tmp.size() * 4);
+      RasterRow(copy_mode, Row(dy + y) + dx, tmp.data(), w);
+    }
+    return;
+  }
+  for (int y = 0; y < h; ++y) RasterRow(copy_mode, Row(dy + y) + dx, src.Row(sy + y) + sx, w);
+}
+
+void Surface::CopyRect(const Rect& dst, const Surface& src, const Rect& src_rect) {
+  if (dst.Empty() || src_rect.Empty()) return;
+  if (dst.Width() == src_rect.Width() && dst.Height() == src_rect.Height()) {
+    Blit(dst.Left, dst.Top, src, src_rect.Left, src_rect.Top, dst.Width(), dst.Height());
+    return;
+  }
+  // A stretched copy: nearest neighbour, through a temporary of the source rectangle.
+  Surface part(src_rect.Width(), src_rect.Height());
+  part.Blit(0, 0, src, src_rect.Left, src_rect.Top, src_rect.Width(), src_rect.Height());
+  Surface scaled(dst.Width(), dst.Height());
+  scaled.StretchDraw(scaled.Bounds(), part);
+  Blit(dst.Left, dst.Top, scaled, 0, 0, dst.Width(), dst.Height());
+}
+
+void Surface::Draw(int x, int y, const Surface& src) {
+  Blit(x, y, src, 0, 0, src.width_, src.height_);
+}
+
+void Surface::StretchDraw(const Rect& dst, const Surface& src) {
+  const int dw = dst.Width();
+  const int dh = dst.Height();
+  if (dw <= 0 || dh <= 0 || src.IsEmpty()) return;
+  if (dw == src.width_ && dh == src.height_) {
+    const CopyMode saved = copy_mode;
+    copy_mode = CopyMode::SrcCopy;
+    Blit(dst.Left, dst.Top, src, 0, 0, dw, dh);
+    copy_mode = saved;
+    return;
+  }
+  const int x0 = std::max(0, dst.Left);
+  const int x1 = std::min(width_, dst.Right);
+  const int y0 = std::max(0, dst.Top);
+  const int y1 = std::min(height_, dst.Bottom);
+  if (x0 >= x1 || y0 >= y1) return;
+  stretch_columns_.resize(static_cast<std::size_t>(x1 - x0));
+  for (int x = x0; x < x1; ++x) {
+    stretch_columns_[x - x0] =
+        static_cast<int>(static_cast<std::int64_t>(x - dst.Left) * src.width_ / dw);
+  }
+  const int* cols = stretch_columns_.data();
+  int last_sy = -1;
+  std::uint32_t* last_row = nullptr;
+  for (int y = y0; y < y1; ++y) {
+    const int sy = static_cast<int>(static_cast<std::int64_t>(y - dst.Top) * src.height_ / dh);
+    std::uint32_t* out = Row(y) + x0;
+    if (sy == last_sy) {
+      std::memcpy(out, last_row, static_cast<std::size_t>(x1 - x0) * 4);
+    } else {
+      const std::uint32_t* in = src.Row(sy);
+      for (int i = 0; i < x1 - x0; ++i) out[i] = in[cols[i]];
+      last_sy = sy;
+      last_row = out;
+    }
+  }
+}
+
+void Surface::FillRect(const Rect& r) {
+  const int x0 = std::max(0, r.Left);
+  const int x1 = std::min(width_, r.Right);
+  const int y0 = std::max(0, r.Top);
+  const int y1 = std::min(height_, r.Bottom);
+  if (x0 >= x1 || y0 >= y1) return;
+  const std::uint32_t c = brush_color | kAlpha;
+  for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, c);
+}
+
+void Surface::Fill(Color c) { std::fill(pixels_.begin(), pixels_.end(), c | kAlpha); }
+
+}  // namespace tamrik

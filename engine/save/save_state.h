@@ -1,0 +1,15 @@
+// The save and load panel's state.
+#pragma once
+
+#include <array>
+
+namespace tamrik {
+
+struct SaveState {
+  bool savemode = false;
+  int monthvar = 0;
+  int dayvar = 0;
+  std::array<bool, 6> slotused{};
+};
+
+}  // namespace tamrik

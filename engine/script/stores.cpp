@@ -1,0 +1,130 @@
+#include "engine/script/stores.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "engine/graphics/display.h"
+#include "engine/script/image.h"
+#include "engine/shell/engine.h"
+
+namespace tamrik {
+namespace {
+
+constexpr std::string_view kInvalidExpression = "不正な計算式です。";
+constexpr std::string_view kScenarioBug = "シナリオプログラムでのバグです。";
+
+void CheckFlagNumber(Engine& e, std::uint16_t n) {
+  if (n > 4095) ScenarioFault(e, "範囲外のフラグ指定");
+}
+
+// The fixed evaluation stack: 255 values; popping an empty stack or pushing a 256th value
+// marks the expression invalid instead of touching memory outside it.
+class EvalStack {
+ public:
+  void Push(std::int32_t v) {
+    if (size_ == values_.size()) {
+      invalid_ = true;
+      return;
+    }
+    values_[size_++] = v;
+  }
+  std::int32_t Pop() {
+    if (size_ == 0) {
+      invalid_ = true;
+      return 0;
+    }
+    return values_[--size_];
+  }
+  std::size_t Size() const { return size_; }
+  bool Invalid() const { return invalid_; }
+
+ private:
+  std::array<std::int32_t, 255> values_;
+  std::size_t size_ = 0;
+  bool invalid_ = false;
+};
+
+inline std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+
+}  // namespace
+
+void SetFlag(Engine& e, std::uint16_t n, std::uint16_t value) {
+  CheckFlagNumber(e, n);
+  const std::uint16_t bit = static_cast<std::uint16_t>(1u << (n % 16));
+  std::uint16_t& word = e.script.flag[n / 16];
+  word = value != 0 ? (word | bit) : (word & ~bit);
+}
+
+std::uint16_t GetFlag(Engine& e, std::uint16_t n) {
+  CheckFlagNumber(e, n);
+  return (e.script.flag[n / 16] >> (n % 16)) & 1u;
+}
+
+std::int16_t& Work(Engine& e, std::uint16_t index) { return e.script.work[index & 0xFF]; }
+
+std::uint16_t Evaluate(Engine& e) {
+  EvalStack stack;
+  for (;;) {
+    const std::uint8_t code = FetchByte(e);
+    if (code == 0) break;
+    if (code >= 2 && code <= 17) {
+      const std::int32_t right = stack.Pop();
+      const std::int32_t left = stack.Pop();
+      std::int32_t r = 0;
+      switch (code) {
+        case 2: r = left == right; break;
+        case 3: r = left < right; break;
+        case 4: r = left > right; break;
+        case 5: r = left <= right; break;
+        case 6: r = left >= right; break;
+        case 7: r = left != right; break;
+        case 8: r = Wrap(static_cast<std::int64_t>(left) + right); break;
+        case 9: r = Wrap(static_cast<std::int64_t>(left) - right); break;
+        case 10: r = left | right; break;
+        case 11: r = left ^ right; break;
+        case 12: r = Wrap(static_cast<std::int64_t>(left) * right); break;
+        case 13:
+        case 14:
+          if (right == 0) {
+            DrawScreenText(e, kScenarioBug);
+          } else if (right == -1) {
+            r = code == 13 ? Wrap(-static_cast<std::int64_t>(left)) : 0;
+          } else {
+            r = code == 13 ? left / right : left % right;
+          }
+          break;
+        case 15: r = left & right; break;
+        case 16: r = Wrap(static_cast<std::int64_t>(static_cast<std::uint32_t>(left) << (right & 31))); break;
+        case 17: r = Wrap(static_cast<std::uint32_t>(left) >> (right & 31)); break;
+      }
+      stack.Push(r);
+      continue;
+    }
+    switch (code) {
+      case 1: stack.Pop(); break;
+      case 18: {
+        const std::int32_t x = stack.Pop();
+        stack.Push(x < 0 ? Wrap(-static_cast<std::int64_t>(x)) : x);
+        break;
+      }
+      case 19: stack.Push(Wrap(-static_cast<std::int64_t>(stack.Pop()))); break;
+      case 20: stack.Push(~stack.Pop()); break;
+      case 21: stack.Push(FetchWord(e)); break;
+      case 22: stack.Push(Work(e, FetchWord(e))); break;
+      case 23: stack.Push(GetFlag(e, FetchWord(e))); break;
+      default:
+        stack.Pop();
+        DrawScreenText(e, kScenarioBug);
+        break;
+    }
+  }
+  const std::int32_t result = stack.Pop();
+  if (stack.Invalid()) {
+    DrawScreenText(e, kInvalidExpression);
+    return 0;
+  }
+  if (stack.Size() != 0) DrawScreenText(e, kInvalidExpression);
+  return static_cast<std::uint16_t>(result);
+}
+
+}  // namespace tamrik

@@ -1,0 +1,60 @@
+// The whole state of one running engine, with the platform it runs on. Every routine of
+// the core takes the engine it works on; nothing is global.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/graphics/graphics_state.h"
+#include "engine/music/music_state.h"
+#include "engine/platform/platform.h"
+#include "engine/save/save_state.h"
+#include "engine/script/script_state.h"
+#include "engine/shell/controls.h"
+#include "engine/shell/wait_state.h"
+#include "engine/text/text_state.h"
+
+namespace tamrik {
+
+// Input, view and life-cycle state of the shell.
+struct ShellState {
+  std::string ExePath;  // folder of the slot files, ending in '/'
+  std::string DatPath;  // folder of the data files, normally ending in '/'
+
+  const WaitState* MainProc = nullptr;  // the current wait state, or none
+
+  int msx = 0, msy = 0;  // mouse in canvas pixels, clamped to the canvas
+  int clk = 0;           // button pressed since the last tick: 0 none, 1 left, 2 right
+  int drg = 0;           // button held: 0 none, 1 left, 2 right
+  int sft = 0;           // modifier code of the last key press
+  bool spf = true;       // draw the sprite cursor
+  bool hold = false;     // the picture view is on
+  bool CGHoldEnable = true;
+
+  std::uint32_t tick = 0;  // ticks run so far
+  bool in_tick = false;    // a tick is running (a modal box inside it keeps events going)
+  bool started = false;    // start-up completed
+  bool ended = false;      // Shutdown ran or start-up refused
+  int exit_code = 0;
+};
+
+struct Engine {
+  explicit Engine(Platform& p);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Platform& platform;
+  ShellState shell;
+  ScriptState script;
+  GraphicsState gfx;
+  TextState text;
+  MusicState music;
+  SaveState save;
+  Controls controls;
+};
+
+// Thrown by Shutdown to unwind to the event handler that runs the engine; it stops
+// whatever routine ended the program.
+struct ShutdownSignal {};
+
+}  // namespace tamrik

@@ -1,0 +1,34 @@
+// The 20 ms frame tick and the form's input handlers, which only record state for it.
+#pragma once
+
+namespace tamrik {
+
+struct Engine;
+
+// One tick: mouse mapping, picture view and settings panel, the wait state or the
+// interpreter, cursor overlay, presentation, cursor removal, music repeat, click reset.
+// A tick never starts while another is running.
+void TimerTimer(Engine& e);
+
+// The canvas position of a window pixel: ((p - Disp origin) * k + 128) div 256 with
+// k = IMG width * 256 div Disp width, clamped to 0-639 and 0-479.
+void MapMouse(Engine& e, int px, int py);
+
+enum class MouseButton { Left, Right, Other };
+
+struct Modifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+
+// The modifier code of a key press: 1 Shift, 2 Ctrl, 3 Shift+Ctrl, 4 Alt, 7 all three,
+// 0 for any other set.
+int ModifierCode(Modifiers m);
+
+void FormMouseDown(Engine& e, MouseButton button);
+void FormMouseUp(Engine& e);
+void FormKeyDown(Engine& e, Modifiers m);
+void FormKeyUp(Engine& e);
+
+}  // namespace tamrik

@@ -1,0 +1,53 @@
+#include "platform/headless/headless_platform.h"
+
+#include <algorithm>
+
+#include "engine/music/media_length.h"
+#include "engine/platform/files.h"
+
+namespace tamrik::headless {
+
+DialogButton ScriptedDialogs::Show(DialogKind kind, std::string_view utf8_text,
+                                   std::initializer_list<DialogButton> buttons) {
+  DialogButton answer = buttons.size() ? *buttons.begin() : DialogButton::OK;
+  if (!answers_.empty()) {
+    const DialogButton wanted = answers_.front();
+    answers_.pop_front();
+    if (std::find(buttons.begin(), buttons.end(), wanted) != buttons.end()) answer = wanted;
+  }
+  shown.push_back({tick ? *tick : 0, kind, std::string(utf8_text), answer});
+  return answer;
+}
+
+void HeadlessWindow::ScreenTextDrawn(std::string_view utf8) {
+  screen_text.emplace_back(tick ? *tick : 0, std::string(utf8));
+}
+
+bool SilentMediaPlayer::Open() {
+  open_file_.clear();
+  remaining_ticks_ = 0;
+  const auto data = ReadWholeFile(file_name_, 256u << 20);
+  const std::int64_t ms = data ? MediaLengthMs(*data) : -1;
+  if (ms < 0) {
+    error_ = 1;
+    return false;
+  }
+  error_ = 0;
+  open_file_ = file_name_;
+  length_ticks_ = TicksFor(ms);
+  at_end_ = false;
+  return true;
+}
+
+void SilentMediaPlayer::Play() {
+  if (open_file_.empty()) {
+    error_ = 1;
+    return;
+  }
+  error_ = 0;
+  remaining_ticks_ = std::max<std::int64_t>(1, length_ticks_);
+}
+
+void SilentMediaPlayer::Stop() { remaining_ticks_ = 0; }
+
+}  // namespace tamrik::headless

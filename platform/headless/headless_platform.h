@@ -1,0 +1,105 @@
+// Platform services for runs without a window or a sound card: the headless runner and
+// the tests. Dialogs are answered from a queue and recorded; the media player is silent
+// but takes as long to play a piece as the real one.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/platform/platform.h"
+
+namespace tamrik::headless {
+
+struct ShownDialog {
+  std::uint32_t tick = 0;
+  DialogKind kind = DialogKind::Information;
+  std::string text;
+  DialogButton answer = DialogButton::OK;
+};
+
+class ScriptedDialogs final : public Dialogs {
+ public:
+  DialogButton Show(DialogKind kind, std::string_view utf8_text,
+                    std::initializer_list<DialogButton> buttons) override;
+  // The next box shown is answered with this button (if it has it; else its first button).
+  void QueueAnswer(DialogButton answer) { answers_.push_back(answer); }
+
+  const std::uint32_t* tick = nullptr;  // the current tick, for the record
+  std::vector<ShownDialog> shown;
+
+ private:
+  std::deque<DialogButton> answers_;
+};
+
+// A media player that opens a file only if it exists and decodes as WAVE or MIDI, and
+// reports it playing for its real length, counted in ticks of 20 ms.
+class SilentMediaPlayer final : public MediaPlayer {
+ public:
+  const std::string& FileName() const override { return file_name_; }
+  void SetFileName(const std::string& path) override { file_name_ = path; }
+  bool Open() override;
+  void Play() override;
+  void Stop() override;
+  bool Stopped() const override { return remaining_ticks_ <= 0; }
+  int Error() const override { return error_; }
+  void AdvanceTick() override {
+    if (remaining_ticks_ > 0) --remaining_ticks_;
+  }
+
+  // Ticks a piece of this many milliseconds plays.
+  static std::int64_t TicksFor(std::int64_t milliseconds) { return (milliseconds + 19) / 20; }
+  const std::string& OpenFile() const { return open_file_; }
+
+ private:
+  std::string file_name_;
+  std::string open_file_;
+  std::int64_t length_ticks_ = 0;
+  std::int64_t remaining_ticks_ = 0;
+  bool at_end_ = false;
+  int error_ = 0;
+};
+
+class ScriptedCursor final : public SystemCursor {
+ public:
+  int ShowCursor(bool show) override { return show ? ++count_ : --count_; }
+  Point Position() const override { return position; }
+  bool Visible() const { return count_ >= 0; }
+
+  Point position;
+
+ private:
+  int count_ = 0;
+};
+
+class HeadlessWindow final : public Window {
+ public:
+  HeadlessWindow(int width, int height) : width_(width), height_(height) {}
+  int ScreenWidth() const override { return width_; }
+  int ScreenHeight() const override { return height_; }
+  void Invalidate(const Rect&) override {}
+  void ScreenTextDrawn(std::string_view utf8) override;
+  void Quit(int exit_code) override {
+    quit = true;
+    this->exit_code = exit_code;
+  }
+
+  const std::uint32_t* tick = nullptr;
+  std::vector<std::pair<std::uint32_t, std::string>> screen_text;
+  bool quit = false;
+  int exit_code = 0;
+
+ private:
+  int width_;
+  int height_;
+};
+
+// The time of day of the run itself: 20 ms per tick from midnight, so runs repeat exactly.
+class TickClock final : public Clock {
+ public:
+  std::uint32_t MillisecondsOfDay() const override { return tick ? *tick * 20u : 0u; }
+  const std::uint32_t* tick = nullptr;
+};
+
+}  // namespace tamrik::headless

@@ -1,0 +1,59 @@
+// The engine's main window: a frameless window over the whole screen whose canvas is the
+// core's screen surface. It runs the 20 ms tick, forwards mouse and keys, and keeps the
+// system cursor's display count.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "engine/platform/platform.h"
+#include "platform/qt/panel_views.h"
+
+namespace tamrik {
+struct Engine;
+}
+
+namespace tamrik::qt {
+
+class MainForm final : public QWidget, public Window, public SystemCursor {
+ public:
+  MainForm();
+
+  void Attach(Engine& engine);  // after the engine's start-up
+  void StartTimer() { timer_.start(); }
+
+  // Window
+  int ScreenWidth() const override;
+  int ScreenHeight() const override;
+  void Invalidate(const Rect& rect) override;
+  void Quit(int exit_code) override;
+  // SystemCursor
+  int ShowCursor(bool show) override;
+  Point Position() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Tick();
+  void EndIfShutDown();
+
+  Engine* engine_ = nullptr;
+  std::unique_ptr<PanelViews> views_;
+  QTimer timer_;
+  int cursor_count_ = 0;
+  QSize screen_size_;
+};
+
+class RealClock final : public Clock {
+ public:
+  std::uint32_t MillisecondsOfDay() const override;
+};
+
+}  // namespace tamrik::qt

@@ -1,0 +1,205 @@
+#include "platform/qt/panel_views.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "engine/shell/engine.h"
+#include "platform/qt/qt_text.h"
+
+namespace tamrik::qt {
+namespace {
+
+// A spin edit whose arrows go through the core, so that the increment (negative for the
+// text speed) and the limits are the model's.
+class ModelSpin : public QSpinBox {
+ public:
+  ModelSpin(QWidget* parent, PanelViews* views, std::string name)
+      : QSpinBox(parent), views_(views), name_(std::move(name)) {}
+  void stepBy(int steps) override {
+    for (int i = 0; i < std::abs(steps); ++i) {
+      views_->Act(name_, static_cast<int>(steps > 0 ? ControlAction::Up : ControlAction::Down));
+    }
+  }
+
+ private:
+  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+  PanelViews* views_;
+  std::string name_;
+};
+
+QColor ToQColor(Color c) { return QColor::fromRgb(c); }
+
+QRect ToQRect(const Rect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+}  // namespace
+
+PanelViews::PanelViews(Engine& engine, QWidget* form) : engine_(engine) { Create(form); }
+
+void PanelViews::Act(const std::string& name, int action, const std::string& argument) {
+  try {
+    ActOnControl(engine_, name, static_cast<ControlAction>(action), argument);
+  } catch (const ShutdownSignal&) {
+  }
+  if (engine_.shell.ended) {
+    QApplication::exit(engine_.shell.exit_code);
+    return;
+  }
+  Sync();
+}
+
+void PanelViews::Create(QWidget* form) {
+  for (const Control& c : engine_.controls.All()) {
+    QWidget* parent = c.parent.empty() ? form : widgets_.at(c.parent);
+    const std::string name = c.name;
+    QWidget* w = nullptr;
+    switch (c.kind) {
+      case ControlKind::Panel: {
+        auto* frame = new QFrame(parent);
+        frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        frame->setAutoFillBackground(true);
+        w = frame;
+        break;
+      }
+      case ControlKind::Label:
+        w = new QLabel(parent);
+        break;
+      case ControlKind::Button: {
+        auto* b = new QPushButton(parent);
+        connect(b, &QPushButton::clicked, this, [this, name] { Act(name, int(ControlAction::Click)); });
+        w = b;
+        break;
+      }
+      case ControlKind::Edit: {
+        auto* edit = new QLineEdit(parent);
+        connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
+          Act(name, int(ControlAction::Text), text.toStdString());
+        });
+        connect(edit, &QLineEdit::returnPressed, this, [this, name] { Act(name, int(ControlAction::Enter)); });
+        w = edit;
+        break;
+      }
+      case ControlKind::SpinEdit: {
+        auto* spin = new ModelSpin(parent, this, name);
+        spin->setReadOnly(true);
+        spin->setRange(-100000, 100000);
+        w = spin;
+        break;
+      }
+      case ControlKind::RadioButton: {
+        auto* radio = new QRadioButton(parent);
+        radio->setAutoExclusive(false);
+        connect(radio, &QRadioButton::clicked, this, [this, name] { Act(name, int(ControlAction::Click)); });
+        w = radio;
+        break;
+      }
+      case ControlKind::GroupBox:
+        w = new QGroupBox(parent);
+        break;
+      case ControlKind::ListBox: {
+        auto* list = new QListWidget(parent);
+        connect(list, &QListWidget::currentRowChanged, this,
+                [this, name](int row) { Act(name, int(ControlAction::Select), std::to_string(row)); });
+        w = list;
+        break;
+      }
+    }
+    w->setObjectName(QString::fromStdString(name));
+    w->installEventFilter(this);
+    w->setFont(QtTextRenderer::ToQFont(c.font));
+    widgets_[name] = w;
+  }
+  Sync();
+}
+
+bool PanelViews::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    const std::string name = watched->objectName().toStdString();
+    if (engine_.controls.HandlerFor(name, ControlAction::DblClick)) {
+      Act(name, int(ControlAction::DblClick));
+      return true;
+    }
+  }
+  // A click on a group box's frame reports a click of the group.
+  if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QGroupBox*>(watched)) {
+    Act(watched->objectName().toStdString(), int(ControlAction::Click));
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void PanelViews::Sync() {
+  for (const Control& c : engine_.controls.All()) {
+    QWidget* w = widgets_.at(c.name);
+    const QSignalBlocker block(w);
+    const QString caption = QString::fromStdString(c.caption);
+    if (c.bounds.Width() > 0) {
+      w->setGeometry(ToQRect(c.bounds));
+    } else {
+      w->move(c.bounds.Left, c.bounds.Top);
+      w->adjustSize();
+    }
+    w->setEnabled(c.enabled);
+    switch (c.kind) {
+      case ControlKind::Panel: {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, ToQColor(c.color));
+        w->setPalette(p);
+        break;
+      }
+      case ControlKind::Label: {
+        auto* label = static_cast<QLabel*>(w);
+        label->setText(caption);
+        label->setWordWrap(c.word_wrap);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, ToQColor(c.font.color));
+        label->setPalette(p);
+        break;
+      }
+      case ControlKind::Button:
+        static_cast<QPushButton*>(w)->setText(caption);
+        break;
+      case ControlKind::Edit: {
+        auto* edit = static_cast<QLineEdit*>(w);
+        if (edit->text() != caption) edit->setText(caption);
+        break;
+      }
+      case ControlKind::SpinEdit:
+        static_cast<QSpinBox*>(w)->setValue(c.value);
+        break;
+      case ControlKind::RadioButton:
+        static_cast<QRadioButton*>(w)->setText(caption);
+        static_cast<QRadioButton*>(w)->setChecked(c.checked);
+        break;
+      case ControlKind::GroupBox:
+        static_cast<QGroupBox*>(w)->setTitle(caption);
+        break;
+      case ControlKind::ListBox: {
+        auto* list = static_cast<QListWidget*>(w);
+        QStringList items;
+        for (const auto& item : c.items) items << QString::fromStdString(item);
+        QStringList current;
+        for (int i = 0; i < list->count(); ++i) current << list->item(i)->text();
+        if (current != items) {
+          list->clear();
+          list->addItems(items);
+        }
+        list->setCurrentRow(c.item_index);
+        break;
+      }
+    }
+    w->setVisible(c.visible);
+  }
+  if (engine_.controls.focus != synced_focus_) {
+    synced_focus_ = engine_.controls.focus;
+    if (auto it = widgets_.find(synced_focus_); it != widgets_.end()) it->second->setFocus();
+  }
+}
+
+}  // namespace tamrik::qt

@@ -1,0 +1,38 @@
+// Qt widgets that show the engine's panels: one widget per control of the core's control
+// model, placed as the model says. The widgets forward the player's actions to the core
+// and take every property back from the model after each action and each tick.
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+#include <map>
+#include <string>
+
+namespace tamrik {
+struct Engine;
+}
+
+namespace tamrik::qt {
+
+class PanelViews : public QObject {
+ public:
+  PanelViews(Engine& engine, QWidget* form);
+
+  // Takes every property from the model; the widgets' signals are blocked meanwhile.
+  void Sync();
+
+  // The player acted on a control; ends the application when the action ended the program.
+  void Act(const std::string& name, int action, const std::string& argument = {});
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Create(QWidget* form);
+
+  Engine& engine_;
+  std::map<std::string, QWidget*> widgets_;
+  std::string synced_focus_;
+};
+
+}  // namespace tamrik::qt

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/graphics/display.h"
+#include "engine/shell/tick.h"
+#include "support/fixtures.h"
+
+namespace tamrik {
+namespace {
+
+class Shell : public testing::Test {
+ protected:
+  void SetUp() override {
+    game_.Scenario("INIT", {22});
+    h_ = test::StartEngine(game_);
+    ASSERT_TRUE(h_->engine.shell.started);
+  }
+  Engine& e() { return h_->engine; }
+
+  test::GameFolder game_;
+  std::unique_ptr<headless::HeadlessEngine> h_;
+};
+
+TEST_F(Shell, MouseMappingFollowsTheScaleAndClamps) {
+  const struct {
+    int disp_left, disp_top, width, height, px, py, msx, msy;
+  } cases[] = {
+      {192, 144, 640, 480, 192 + 10, 144 + 20, 10, 20},  // 100 %: identity minus the origin
+      {192, 144, 640, 480, 191, 144, 0, 0},              // one pixel left of Disp maps to 0
+      {352, 264, 320, 240, 353, 264, 2, 0},              // 50 %: k = 512
+      {32, 24, 960, 720, 32 + 959, 24 + 719, 637, 477},  // 150 %: k = 170
+      {192, 144, 640, 480, -500, 5000, 0, 479},          // far outside: clamped
+      {192, 144, 640, 480, 5000, -10, 639, 0},
+  };
+  for (const auto& c : cases) {
+    e().gfx.Disp = {c.disp_top, c.disp_left, c.width, c.height};
+    MapMouse(e(), c.px, c.py);
+    EXPECT_EQ(e().shell.msx, c.msx) << c.px;
+    EXPECT_EQ(e().shell.msy, c.msy) << c.py;
+  }
+}
+
+TEST(Input, ModifierCodesMatchTheWholeSet) {
+  const struct {
+    Modifiers m;
+    int code;
+  } cases[] = {
+      {{false, false, false}, 0}, {{true, false, false}, 1}, {{false, true, false}, 2},
+      {{true, true, false}, 3},   {{false, false, true}, 4}, {{true, true, true}, 7},
+      {{true, false, true}, 0},   {{false, true, true}, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ModifierCode(c.m), c.code);
+}
+
+TEST_F(Shell, KeyReleaseClearsTheModifierCode) {
+  FormKeyDown(e(), {false, true, false});
+  EXPECT_EQ(e().shell.sft, 2);
+  FormKeyUp(e());
+  EXPECT_EQ(e().shell.sft, 0);
+}
+
+TEST_F(Shell, SetDispCentresOnTheScreenTruncatingTowardZero) {
+  const struct {
+    int screen_w, screen_h, w, h;
+    DispRect expected;
+  } cases[] = {
+      {1024, 768, 640, 480, {144, 192, 640, 480}},
+      {800, 600, 960, 720, {-60, -80, 960, 720}},
+      {640, 480, 320, 240, {120, 160, 320, 240}},
+      {799, 559, 960, 720, {-80, -80, 960, 720}},  // -161 div 2 = -80
+  };
+  for (const auto& c : cases) {
+    headless::HeadlessWindow window(c.screen_w, c.screen_h);
+    Platform p = h_->platform;
+    p.window = &window;
+    Engine engine(p);
+    SetDisp(engine, c.w, c.h);
+    EXPECT_EQ(engine.gfx.Disp.Top, c.expected.Top);
+    EXPECT_EQ(engine.gfx.Disp.Left, c.expected.Left);
+    EXPECT_EQ(engine.gfx.Disp.Width, c.expected.Width);
+  }
+}
+
+TEST_F(Shell, ScaleSpinSizesDispRelativeTo640x480) {
+  const struct {
+    int value, w, h;
+  } cases[] = {{50, 320, 240}, {75, 480, 360}, {105, 672, 504}, {150, 960, 720}};
+  for (const auto& c : cases) {
+    e().controls["ResoSpin"].value = c.value;
+    ResoSpinChange(e());
+    EXPECT_EQ(e().gfx.Disp.Width, c.w);
+    EXPECT_EQ(e().gfx.Disp.Height, c.h);
+  }
+}
+
+TEST_F(Shell, WallpaperTilesTheScreenAndLeavesCLSAlone) {
+  e().gfx.CLS.Fill(kRed);
+  FormPaint(e());
+  EXPECT_EQ(e().gfx.screen.Pixel(0, 0), Rgb(0, 64, 0) & 0xFFFFFF);
+  EXPECT_EQ(e().gfx.screen.Pixel(1023, 767), Rgb(0, 64, 0) & 0xFFFFFF);
+  EXPECT_EQ(e().gfx.screen.Pixel(192, 144), 0);  // Disp shows the black canvas
+  EXPECT_EQ(e().gfx.CLS.Pixel(5, 5), kRed & 0xFFFFFF);
+}
+
+TEST_F(Shell, AClickIsSeenByExactlyOneTick) {
+  h_->Tick();  // INIT's click wait is installed
+  ASSERT_NE(e().shell.MainProc, nullptr);
+  FormMouseDown(e(), MouseButton::Left);
+  FormMouseUp(e());
+  h_->Tick();
+  EXPECT_EQ(e().shell.MainProc, nullptr);
+  EXPECT_EQ(e().shell.clk, 0);
+}
+
+TEST_F(Shell, PictureViewFreezesTheScenarioUntilALeftClick) {
+  h_->Tick();
+  FormMouseDown(e(), MouseButton::Right);
+  h_->Tick();
+  EXPECT_TRUE(e().shell.hold);
+  EXPECT_FALSE(e().shell.spf);
+  FormMouseDown(e(), MouseButton::Left);
+  h_->Tick();  // this click only ends the view
+  EXPECT_FALSE(e().shell.hold);
+  EXPECT_NE(e().shell.MainProc, nullptr);
+  FormMouseDown(e(), MouseButton::Left);
+  h_->Tick();
+  EXPECT_EQ(e().shell.MainProc, nullptr);
+}
+
+TEST_F(Shell, SecondRightClickOpensTheSettingsPanelKeptOnScreen) {
+  h_->cursor.position = {1000, 700};
+  FormMouseDown(e(), MouseButton::Right);
+  h_->Tick();
+  FormMouseDown(e(), MouseButton::Right);
+  h_->Tick();
+  const Control& panel = e().controls["ConfigPanel"];
+  EXPECT_TRUE(panel.visible);
+  EXPECT_EQ(panel.bounds.Left, 1024 - 400);
+  EXPECT_EQ(panel.bounds.Top, 768 - 148);
+  EXPECT_TRUE(h_->cursor.Visible());
+  ActOnControl(e(), "ExitButton", ControlAction::Click);
+  EXPECT_FALSE(panel.visible);
+  EXPECT_FALSE(e().shell.hold);
+  EXPECT_TRUE(e().shell.spf);
+  EXPECT_FALSE(h_->cursor.Visible());
+}
+
+TEST_F(Shell, RightClickIsIgnoredWhilePictureViewIsNotAllowed) {
+  e().shell.CGHoldEnable = false;
+  FormMouseDown(e(), MouseButton::Right);
+  h_->Tick();
+  EXPECT_FALSE(e().shell.hold);
+  EXPECT_EQ(e().shell.clk, 0);
+}
+
+TEST_F(Shell, CursorSpriteIsDrawnForThePresentationAndRemovedAfterIt) {
+  Surface sprite(4, 4, kWhite), mask(4, 4, kBlack);
+  e().gfx.SP0 = sprite;
+  e().gfx.MS0 = mask;
+  h_->cursor.position = {192 + 10, 144 + 10};
+  h_->Tick();
+  EXPECT_EQ(e().gfx.screen.Pixel(192 + 11, 144 + 11), 0xFFFFFF);  // presented with the sprite
+  EXPECT_EQ(e().gfx.IMG.Pixel(11, 11), 0);                        // removed from IMG again
+}
+
+TEST_F(Shell, QuitConfirmationCancelKeepsPlaying) {
+  h_->dialogs.QueueAnswer(DialogButton::Cancel);
+  EXPECT_FALSE(FormCloseQuery(e()));
+  EXPECT_FALSE(e().shell.ended);
+  EXPECT_TRUE(e().shell.spf);
+  EXPECT_FALSE(h_->cursor.Visible());
+  EXPECT_EQ(h_->dialogs.shown.back().text, "本当に終了するよ？");
+  h_->dialogs.QueueAnswer(DialogButton::OK);
+  EXPECT_THROW(FormCloseQuery(e()), ShutdownSignal);
+  EXPECT_TRUE(e().shell.ended);
+}
+
+std::string Slurp(const std::string& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(Runner, RefusesToStartWithoutTheSettingsFile) {
+  test::TempDir windir;
+  const std::string state = windir.str() + "state.json";
+  EXPECT_EQ(test::RunRunner({"--ticks", "3", "--state", state}, "TAMRIK_WINDIR=" + windir.str()), 0);
+  const std::string json = Slurp(state);
+  EXPECT_NE(json.find("\"ended\":true"), std::string::npos);
+  EXPECT_NE(json.find("正しく起動してください。"), std::string::npos);
+  EXPECT_NE(json.find("\"tick\":0"), std::string::npos);
+}
+
+TEST(Runner, ReadsTheDataFolderFromTheSettingsFile) {
+  test::GameFolder game;
+  game.Scenario("INIT", {0, 7, 0, 42, 0, 255});
+  test::TempDir windir;
+  test::WriteText(windir.path() / "MORVANE.INI", "[TAMRIK]\r\nDatPath=" + game.data() + "\r\n");
+  const std::string state = windir.str() + "state.json";
+  EXPECT_EQ(test::RunRunner({"--slots", game.slots(), "--ticks", "3", "--state", state},
+                            "TAMRIK_WINDIR=" + windir.str()),
+            0);
+  const std::string json = Slurp(state);
+  EXPECT_NE(json.find("\"ended\":true"), std::string::npos);
+  EXPECT_NE(json.find("\"tick\":1"), std::string::npos);
+  EXPECT_NE(json.find("\"work\":[0,0,0,0,0,0,0,42,"), std::string::npos);
+}
+
+TEST(Runner, AMissingStartupPictureEndsWithItsName) {
+  test::GameFolder game;
+  game.Scenario("INIT", {255});
+  std::filesystem::remove(game.root() / "data" / "CG" / "CHU.BMP");
+  test::TempDir out;
+  const std::string state = out.str() + "state.json";
+  EXPECT_EQ(test::RunRunner({"--data", game.data(), "--slots", game.slots(), "--state", state}), 1);
+  EXPECT_NE(Slurp(state).find("CHU.BMP"), std::string::npos);
+}
+
+TEST(Runner, RejectsUnusableArguments) {
+  EXPECT_EQ(test::RunRunner({"--ticks"}), 2);
+  EXPECT_EQ(test::RunRunner({"--screen", "12"}), 2);
+  EXPECT_EQ(test::RunRunner({"--bogus"}), 2);
+}
+
+}  // namespace
+}  // namespace tamrik

@@ -1,0 +1,186 @@
+#include "tools/run/state_dump.h"
+
+#include "engine/shell/engine.h"
+#include "platform/headless/headless_engine.h"
+#include "tools/run/json_writer.h"
+
+namespace tamrik::run {
+namespace {
+
+const char* KindName(DialogKind k) {
+  switch (k) {
+    case DialogKind::Error: return "error";
+    case DialogKind::Information: return "information";
+    case DialogKind::Confirmation: return "confirmation";
+  }
+  return "";
+}
+
+const char* ButtonName(DialogButton b) {
+  switch (b) {
+    case DialogButton::OK: return "OK";
+    case DialogButton::Cancel: return "Cancel";
+    case DialogButton::Yes: return "Yes";
+    case DialogButton::No: return "No";
+  }
+  return "";
+}
+
+void RectArray(JsonWriter& j, const Rect& r) {
+  j.BeginArray();
+  for (int v : {r.Left, r.Top, r.Right, r.Bottom}) j.Int(v);
+  j.EndArray();
+}
+
+bool Visible(const Engine& e, const char* name) {
+  const Control* c = e.controls.Find(name);
+  return c && c->visible;
+}
+
+bool Enabled(const Engine& e, const char* name) {
+  const Control* c = e.controls.Find(name);
+  return c && c->enabled;
+}
+
+int Value(const Engine& e, const char* name) {
+  const Control* c = e.controls.Find(name);
+  return c ? c->value : 0;
+}
+
+const char* SoundSource(const Engine& e) {
+  const struct {
+    const char* control;
+    const char* name;
+  } sources[] = {{"MuteBtn", "mute"}, {"WaveBtn", "wave"}, {"MidiBtn", "midi"}, {"MidiBtn2", "midi2"}};
+  for (const auto& s : sources) {
+    const Control* c = e.controls.Find(s.control);
+    if (c && c->checked) return s.name;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string StateJson(headless::HeadlessEngine& h) {
+  Engine& e = h.engine;
+  TextCodec& codec = h.codec;
+  const ScriptState& s = e.script;
+  const ShellState& sh = e.shell;
+  const GraphicsState& g = e.gfx;
+  JsonWriter j;
+  j.BeginObject();
+  j.Key("tick"); j.Int(sh.tick);
+  j.Key("ended"); j.Bool(sh.ended);
+  j.Key("exit_code"); j.Int(sh.exit_code);
+  j.Key("inx"); j.Int(s.inx);
+  j.Key("lvl"); j.Int(s.lvl);
+  j.Key("snxname");
+  j.BeginArray();
+  for (const auto& n : s.snxname) j.String(codec.SjisToUtf8(n));
+  j.EndArray();
+  j.Key("retinx");
+  j.BeginArray();
+  for (auto r : s.retinx) j.Int(r);
+  j.EndArray();
+  j.Key("work");
+  j.BeginArray();
+  for (auto w : s.work) j.Int(w);
+  j.EndArray();
+  j.Key("flag");
+  j.BeginArray();
+  for (auto f : s.flag) j.Int(f);
+  j.EndArray();
+  j.Key("mcr");
+  j.BeginArray();
+  for (const auto& m : s.mcr) j.String(codec.SjisToUtf8(m));
+  j.EndArray();
+  j.Key("main_proc"); j.String(sh.MainProc ? sh.MainProc->name : "");
+  j.Key("msx"); j.Int(sh.msx);
+  j.Key("msy"); j.Int(sh.msy);
+  j.Key("clk"); j.Int(sh.clk);
+  j.Key("drg"); j.Int(sh.drg);
+  j.Key("sft"); j.Int(sh.sft);
+  j.Key("spf"); j.Bool(sh.spf);
+  j.Key("hold"); j.Bool(sh.hold);
+  j.Key("cg_hold_enable"); j.Bool(sh.CGHoldEnable);
+  const BoxRec& m = e.text.msg;
+  j.Key("msg");
+  j.BeginObject();
+  j.Key("csx"); j.Int(m.csx);
+  j.Key("csy"); j.Int(m.csy);
+  j.Key("fdx"); j.Int(m.fdx);
+  j.Key("fdy"); j.Int(m.fdy);
+  j.Key("spd"); j.Int(m.spd);
+  j.Key("pri"); j.Int(m.pri);
+  j.EndObject();
+  j.Key("txt"); j.String(codec.SjisToUtf8(e.text.txt));
+  j.Key("cgname"); j.String(codec.SjisToUtf8(g.cgname));
+  j.Key("cgrect"); RectArray(j, g.cgrect);
+  j.Key("cgwhite"); j.Bool(g.cgwhite);
+  j.Key("stsmode"); j.Bool(g.stsmode);
+  j.Key("stsvar");
+  j.BeginArray();
+  for (auto v : g.stsvar) j.Int(v);
+  j.EndArray();
+  j.Key("bgmname"); j.String(codec.SjisToUtf8(e.music.bgmname));
+  j.Key("bgmloop"); j.Bool(e.music.bgmloop);
+  j.Key("media_file"); j.String(h.media.FileName());
+  j.Key("media_playing"); j.Bool(!h.media.Stopped());
+  j.Key("disp");
+  j.BeginArray();
+  for (int v : {g.Disp.Left, g.Disp.Top, g.Disp.Width, g.Disp.Height}) j.Int(v);
+  j.EndArray();
+  j.Key("cursor_number"); j.Int(g.CursorNumber);
+  j.Key("system_cursor_visible"); j.Bool(h.cursor.Visible());
+  j.Key("settings");
+  j.BeginObject();
+  j.Key("reso"); j.Int(Value(e, "ResoSpin"));
+  j.Key("mouse"); j.Int(Value(e, "MouseSpin"));
+  j.Key("speed"); j.Int(Value(e, "SpeedSpin"));
+  j.Key("source"); j.String(SoundSource(e));
+  j.Key("enabled");
+  j.BeginObject();
+  for (const char* name : {"ResoSpin", "MouseSpin", "WaveBtn", "MidiBtn", "MidiBtn2"}) {
+    j.Key(name);
+    j.Bool(Enabled(e, name));
+  }
+  j.EndObject();
+  j.EndObject();
+  j.Key("panels");
+  j.BeginObject();
+  j.Key("config"); j.Bool(Visible(e, "ConfigPanel"));
+  j.Key("name"); j.Bool(Visible(e, "NamePanel"));
+  j.Key("save"); j.Bool(Visible(e, "SavePanel"));
+  j.EndObject();
+  j.Key("focus"); j.String(e.controls.focus);
+  j.Key("save_list");
+  j.BeginArray();
+  if (const Control* list = e.controls.Find("SaveList")) {
+    for (const auto& item : list->items) j.String(item);
+  }
+  j.EndArray();
+  j.Key("dialogs");
+  j.BeginArray();
+  for (const auto& d : h.dialogs.shown) {
+    j.BeginObject();
+    j.Key("tick"); j.Int(d.tick);
+    j.Key("kind"); j.String(KindName(d.kind));
+    j.Key("text"); j.String(d.text);
+    j.Key("answer"); j.String(ButtonName(d.answer));
+    j.EndObject();
+  }
+  j.EndArray();
+  j.Key("screen_text");
+  j.BeginArray();
+  for (const auto& [tick, text] : h.window.screen_text) {
+    j.BeginObject();
+    j.Key("tick"); j.Int(tick);
+    j.Key("text"); j.String(text);
+    j.EndObject();
+  }
+  j.EndArray();
+  j.EndObject();
+  return j.Text() + "\n";
+}
+
+}  // namespace tamrik::run
