@@ -1,5 +1,7 @@
 #include "engine/graphics/display.h"
 
+#include <algorithm>
+
 #include "engine/shell/engine.h"
 #include "engine/shell/paths.h"
 
@@ -11,6 +13,21 @@ void InitScreen(Engine& e) {
   if (screen.Width() != w.ScreenWidth() || screen.Height() != w.ScreenHeight()) {
     screen.Reset(w.ScreenWidth(), w.ScreenHeight(), kBlack);
   }
+}
+
+void ScreenResized(Engine& e) {
+  InitScreen(e);
+  SetDisp(e, e.gfx.Disp.Width, e.gfx.Disp.Height);
+  const int sw = e.platform.window->ScreenWidth();
+  const int sh = e.platform.window->ScreenHeight();
+  for (const Control& c : e.controls.All()) {
+    if (c.kind != ControlKind::Panel || !c.parent.empty()) continue;
+    Rect& b = e.controls[c.name].bounds;
+    const int left = std::max(0, std::min(b.Left, sw - b.Width()));
+    const int top = std::max(0, std::min(b.Top, sh - b.Height()));
+    b = b.Offset(left - b.Left, top - b.Top);
+  }
+  FormPaint(e);
 }
 
 void SetDisp(Engine& e, int w, int h) {

@@ -10,6 +10,10 @@ struct Engine;
 
 // Sizes the window canvas to the screen (start-up, and whenever the window's size changes).
 void InitScreen(Engine& e);
+// The window's client area changed size (a desktop window is resized, or switches between
+// full screen and a window): the canvas follows it, Disp stays centred at its scale, the
+// panels are kept inside, and the window is repainted.
+void ScreenResized(Engine& e);
 // Disp := w x h, centred on the screen (division truncating toward zero).
 void SetDisp(Engine& e, int w, int h);
 // Tiles the wallpaper over the window canvas.

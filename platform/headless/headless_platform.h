@@ -76,6 +76,11 @@ class ScriptedCursor final : public SystemCursor {
 class HeadlessWindow final : public Window {
  public:
   HeadlessWindow(int width, int height) : width_(width), height_(height) {}
+  // The client area of a desktop window changes size.
+  void Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
   int ScreenWidth() const override { return width_; }
   int ScreenHeight() const override { return height_; }
   void Invalidate(const Rect&) override {}

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   if (!FormCreate(engine, options)) return engine.shell.exit_code;
   form.Attach(engine);
   dialogs.SetParent(&form);
-  form.showFullScreen();
+  form.ShowInMode();
   form.StartTimer();
   return QApplication::exec();
 }

@@ -8,11 +8,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QTime>
 
 #include "engine/shell/engine.h"
 #include "engine/shell/startup.h"
+#include "engine/graphics/display.h"
 #include "engine/shell/tick.h"
+#include "platform/qt/screenshot.h"
 
 namespace tamrik::qt {
 
@@ -22,8 +25,11 @@ MainForm::MainForm() {
   setAttribute(Qt::WA_InputMethodEnabled, false);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
-  screen_size_ = QGuiApplication::primaryScreen()->size();
-  setGeometry(0, 0, screen_size_.width(), screen_size_.height());
+  mode_ = LoadWindowMode();
+  // The canvas takes the client area's size before the window first shows.
+  client_size_ = mode_.windowed ? QSize(mode_.width, mode_.height)
+                                : QGuiApplication::primaryScreen()->size();
+  resize(client_size_);
   timer_.setTimerType(Qt::PreciseTimer);
   timer_.setInterval(20);
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
@@ -34,8 +40,55 @@ void MainForm::Attach(Engine& engine) {
   views_ = std::make_unique<PanelViews>(engine, this);
 }
 
-int MainForm::ScreenWidth() const { return screen_size_.width(); }
-int MainForm::ScreenHeight() const { return screen_size_.height(); }
+int MainForm::ScreenWidth() const { return client_size_.width(); }
+int MainForm::ScreenHeight() const { return client_size_.height(); }
+
+void MainForm::ShowInMode() {
+  if (mode_.windowed) {
+    setWindowFlag(Qt::FramelessWindowHint, false);
+    showNormal();
+    resize(mode_.width, mode_.height);
+  } else {
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    showFullScreen();
+  }
+}
+
+void MainForm::ToggleWindowMode() {
+  mode_.windowed = !mode_.windowed;
+  if (mode_.windowed) {
+    setWindowFlag(Qt::FramelessWindowHint, false);
+    showNormal();
+    resize(mode_.width, mode_.height);
+  } else {
+    mode_.width = width();
+    mode_.height = height();
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    showFullScreen();
+  }
+  SaveWindowMode(mode_);
+}
+
+void MainForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (event->size() == client_size_) return;
+  client_size_ = event->size();
+  if (mode_.windowed && !isFullScreen()) {
+    mode_.width = client_size_.width();
+    mode_.height = client_size_.height();
+  }
+  if (engine_ && !engine_->shell.ended) {
+    ScreenResized(*engine_);
+    if (views_) views_->Sync();
+  }
+}
+
+void MainForm::TakeScreenshot() {
+  if (!engine_) return;
+  // Between ticks the front surface holds the last presented frame without the cursor.
+  const std::string path = ScreenshotPath(PicturesFolder(), QDateTime::currentDateTime());
+  SavePng(engine_->gfx.IMG, path);
+}
 
 void MainForm::Invalidate(const Rect& rect) {
   update(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
@@ -93,11 +146,26 @@ static Modifiers ToModifiers(Qt::KeyboardModifiers m) {
   return {m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier), m.testFlag(Qt::AltModifier)};
 }
 
+static bool IsModeToggle(const QKeyEvent* event) {
+  return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+         (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+}
+
 void MainForm::keyPressEvent(QKeyEvent* event) {
+  // The desktop's own keys never reach the game.
+  if (IsModeToggle(event)) {
+    if (!event->isAutoRepeat()) ToggleWindowMode();
+    return;
+  }
+  if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
+    if (!event->isAutoRepeat()) TakeScreenshot();
+    return;
+  }
   if (engine_) FormKeyDown(*engine_, ToModifiers(event->modifiers()));
 }
 
-void MainForm::keyReleaseEvent(QKeyEvent*) {
+void MainForm::keyReleaseEvent(QKeyEvent* event) {
+  if (IsModeToggle(event) || event->key() == Qt::Key_F12) return;
   if (engine_) FormKeyUp(*engine_);
 }
 

@@ -1,6 +1,7 @@
-// The engine's main window: a frameless window over the whole screen whose canvas is the
-// core's screen surface. It runs the 20 ms tick, forwards mouse and keys, and keeps the
-// system cursor's display count.
+// The engine's main window: a frameless window over the whole screen (or, at the player's
+// choice, a desktop window whose client area takes the screen's part) whose canvas is the
+// core's screen surface. It runs the 20 ms tick, forwards mouse and keys, keeps the system
+// cursor's display count, switches modes with Alt+Enter and takes screenshots with F12.
 #pragma once
 
 #include <QTimer>
@@ -9,6 +10,7 @@
 
 #include "engine/platform/platform.h"
 #include "platform/qt/panel_views.h"
+#include "platform/qt/window_mode.h"
 
 namespace tamrik {
 struct Engine;
@@ -22,6 +24,8 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
 
   void Attach(Engine& engine);  // after the engine's start-up
   void StartTimer() { timer_.start(); }
+  // Shows the window in the remembered mode.
+  void ShowInMode();
 
   // Window
   int ScreenWidth() const override;
@@ -39,16 +43,20 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void Tick();
   void EndIfShutDown();
+  void ToggleWindowMode();
+  void TakeScreenshot();
 
   Engine* engine_ = nullptr;
   std::unique_ptr<PanelViews> views_;
   QTimer timer_;
   int cursor_count_ = 0;
-  QSize screen_size_;
+  QSize client_size_;
+  WindowMode mode_;
 };
 
 class RealClock final : public Clock {

@@ -1,0 +1,82 @@
+#include <QDateTime>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "engine/graphics/display.h"
+#include "engine/shell/tick.h"
+#include "platform/qt/screenshot.h"
+#include "support/fixtures.h"
+
+namespace tamrik {
+namespace {
+
+class DesktopWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    game_.Scenario("INIT", Cat({{0}, test::W(9), test::W(1234), {22}}));
+    h_ = test::StartEngine(game_, 1000, 700);
+    ASSERT_TRUE(h_->engine.shell.started);
+    h_->Tick();
+  }
+  static test::Bytes Cat(std::initializer_list<test::Bytes> parts) { return test::Cat(parts); }
+  Engine& e() { return h_->engine; }
+
+  test::GameFolder game_;
+  std::unique_ptr<headless::HeadlessEngine> h_;
+};
+
+TEST_F(DesktopWindow, AnOddClientAreaCentresDispAndMapsTheMouse) {
+  EXPECT_EQ(e().gfx.Disp.Left, 180);
+  EXPECT_EQ(e().gfx.Disp.Top, 110);
+  MapMouse(e(), 180 + 33, 110 + 44);
+  EXPECT_EQ(e().shell.msx, 33);
+  EXPECT_EQ(e().shell.msy, 44);
+}
+
+TEST_F(DesktopWindow, AResizeKeepsTheScaleAndThePanelsInside) {
+  e().controls["ResoSpin"].value = 150;
+  ResoSpinChange(e());
+  Control& panel = e().controls["ConfigPanel"];
+  panel.bounds = panel.bounds.Offset(900 - panel.bounds.Left, 600 - panel.bounds.Top);
+  panel.visible = true;
+
+  h_->window.Resize(701, 523);
+  ScreenResized(e());
+
+  EXPECT_EQ(e().gfx.screen.Width(), 701);
+  EXPECT_EQ(e().gfx.Disp.Width, 960);
+  EXPECT_EQ(e().gfx.Disp.Left, (701 - 960) / 2);
+  EXPECT_EQ(panel.bounds.Right, 701);
+  EXPECT_EQ(panel.bounds.Bottom, 523);
+  MapMouse(e(), e().gfx.Disp.Left + 959, e().gfx.Disp.Top);
+  EXPECT_EQ(e().shell.msx, 637);
+}
+
+TEST_F(DesktopWindow, SwitchingModesKeepsTheGameState) {
+  const auto inx = e().script.inx;
+  h_->window.Resize(1920, 1080);  // back to full screen
+  ScreenResized(e());
+  EXPECT_EQ(e().script.work[9], 1234);
+  EXPECT_EQ(e().script.inx, inx);
+  EXPECT_NE(e().shell.MainProc, nullptr);
+  EXPECT_EQ(e().gfx.Disp.Left, (1920 - 640) / 2);
+  EXPECT_EQ(e().gfx.screen.Pixel(5, 5), Rgb(0, 64, 0) & 0xFFFFFF);  // the wallpaper fills it
+}
+
+TEST(Screenshot, WritesTheFrontSurfaceUnderAFreshName) {
+  test::TempDir dir;
+  Surface img(640, 480, kBlack);
+  img.SetPixel(10, 20, Rgb(1, 2, 3));
+  const QDateTime when(QDate(2026, 12, 15), QTime(13, 5, 9));
+  const std::string first = qt::ScreenshotPath(dir.path().string(), when);
+  EXPECT_EQ(first, dir.path().string() + "/tamrik-20261215-130509.png");
+  ASSERT_TRUE(qt::SavePng(img, first));
+  EXPECT_EQ(qt::ScreenshotPath(dir.path().string(), when),
+            dir.path().string() + "/tamrik-20261215-130509-2.png");
+  const QImage back(QString::fromStdString(first));
+  ASSERT_EQ(back.width(), 640);
+  EXPECT_EQ(back.pixel(10, 20) & 0xFFFFFF, Rgb(1, 2, 3) & 0xFFFFFF);
+}
+
+}  // namespace
+}  // namespace tamrik
