@@ -1,5 +1,7 @@
 #include "engine/graphics/cursor.h"
 
+#include <utility>
+
 #include "engine/shell/engine.h"
 #include "engine/shell/paths.h"
 
@@ -13,8 +15,14 @@ std::string CursorFileName(int n, bool mask) {
 
 void LoadCursorSprite(Engine& e, int n) {
   e.gfx.CursorNumber = n;
-  if (!LoadPictureOrReport(e, e.gfx.SP0, DataFile(e, CSRDIR, CursorFileName(n, false)))) return;
-  LoadPictureOrReport(e, e.gfx.MS0, DataFile(e, CSRDIR, CursorFileName(n, true)));
+  // Image and mask are taken together or not at all, so a failed load never pairs the new
+  // image with the old mask.
+  Surface image;
+  Surface mask;
+  if (!LoadPictureOrReport(e, image, DataFile(e, CSRDIR, CursorFileName(n, false)))) return;
+  if (!LoadPictureOrReport(e, mask, DataFile(e, CSRDIR, CursorFileName(n, true)))) return;
+  e.gfx.SP0 = std::move(image);
+  e.gfx.MS0 = std::move(mask);
 }
 
 }  // namespace tamrik
