@@ -1,9 +1,10 @@
+#include "engine/graphics/anime.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/graphics/anime.h"
 #include "engine/script/image.h"
 #include "support/fixtures.h"
 
@@ -14,7 +15,9 @@ using test::Bytes;
 
 constexpr Color kUnder = Rgb(30, 90, 30);
 
-Color FrameColour(int f) { return Rgb(40 * (f + 1), 10, 200 - 20 * f); }
+Color FrameColour(int f) {
+  return Rgb(40 * (f + 1), 10, 200 - 20 * f);
+}
 
 class Anime : public testing::Test {
  protected:

@@ -1,6 +1,7 @@
+#include "engine/graphics/cursor.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/graphics/cursor.h"
 #include "engine/shell/controls.h"
 #include "support/fixtures.h"
 

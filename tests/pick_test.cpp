@@ -1,3 +1,5 @@
+#include "engine/text/pick.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "engine/script/image.h"
 #include "engine/shell/tick.h"
 #include "engine/text/message.h"
-#include "engine/text/pick.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -42,10 +43,11 @@ class Pick : public testing::Test {
   }
   // Runs the pick instruction at offset 700; the scenario has a click wait after it.
   void StartPickInstruction(const std::string& map, int wait_cursor, int press_cursor) {
-    const Bytes program =
-        Cat({{48}, W(kVar), Bytes(map.begin(), map.end()),
-             {0, static_cast<std::uint8_t>(wait_cursor), static_cast<std::uint8_t>(press_cursor),
-              22}});
+    const Bytes program = Cat(
+        {{48},
+         W(kVar),
+         Bytes(map.begin(), map.end()),
+         {0, static_cast<std::uint8_t>(wait_cursor), static_cast<std::uint8_t>(press_cursor), 22}});
     std::copy(program.begin(), program.end(), e().script.snx.begin() + 700);
     SetInx(e(), 700);
     e().shell.MainProc = nullptr;
@@ -84,8 +86,7 @@ TEST_F(Pick, ColoursMustMatchExactly) {
     Color colour;
     int expected;
   } cases[] = {
-      {col16[0], 0},  {col16[1], 1},  {col16[15], 15},
-      {Rgb(0, 0, 254), 16},  // near blue
+      {col16[0], 0},      {col16[1], 1}, {col16[15], 15}, {Rgb(0, 0, 254), 16},  // near blue
       {Rgb(1, 0, 0), 16},
   };
   for (const auto& c : cases) {
@@ -98,9 +99,9 @@ TEST_F(Pick, ColoursMustMatchExactly) {
 TEST_F(Pick, OutsideANarrowMapGivesZeroAndAHotSpotPastItSixteen) {
   Map(200, 100, {{{150, 50}, col16[4]}});
   StartPickInstruction("MAP", 6, 6);
-  EXPECT_EQ(PressAndRelease(300, 50), 0);   // right of the map
+  EXPECT_EQ(PressAndRelease(300, 50), 0);  // right of the map
   StartPickInstruction("MAP", 6, 6);
-  EXPECT_EQ(PressAndRelease(50, 150), 0);   // below it
+  EXPECT_EQ(PressAndRelease(50, 150), 0);  // below it
   StartPickInstruction("MAP", 6, 6);
   EXPECT_EQ(PressAndRelease(190, 50), 16);  // the hot spot falls off its right edge
   StartPickInstruction("MAP", 6, 6);

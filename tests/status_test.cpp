@@ -1,9 +1,10 @@
+#include "engine/graphics/status.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/graphics/status.h"
 #include "engine/script/image.h"
 #include "support/fixtures.h"
 
@@ -16,7 +17,9 @@ using test::W;
 
 constexpr Color kTroughColour = Rgb(165, 206, 231);
 
-std::int64_t Rgb24(Color c) { return c & 0xFFFFFF; }
+std::int64_t Rgb24(Color c) {
+  return c & 0xFFFFFF;
+}
 
 // Records every text drawn instead of drawing it.
 class RecordingText final : public TextRenderer {
@@ -69,9 +72,9 @@ TEST_F(Status, GaugeBarsArePercentagesOfTheFullValue) {
     Color bar_colour;
     const char* percent;
   } cases[] = {
-      {500, 1000, kBlue, 50, kBlue, " 50%"},  {-300, 1000, kBlue, 30, kRed, " 30%"},
+      {500, 1000, kBlue, 50, kBlue, " 50%"},   {-300, 1000, kBlue, 30, kRed, " 30%"},
       {2000, 1000, kBlue, 100, kBlue, "100%"}, {75, 150, kYellow, 50, kYellow, " 50%"},
-      {1, 1000, kBlue, 0, kBlue, "  0%"},     {-32768, 1000, kBlue, 100, kRed, "100%"},
+      {1, 1000, kBlue, 0, kBlue, "  0%"},      {-32768, 1000, kBlue, 100, kRed, "100%"},
   };
   Surface& bmp = e().gfx.BMP;
   for (const auto& c : cases) {

@@ -1,9 +1,10 @@
+#include "engine/graphics/transition.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/graphics/transition.h"
 #include "engine/script/image.h"
 #include "support/fixtures.h"
 
@@ -18,7 +19,9 @@ constexpr Color kFrame1 = Rgb(10, 120, 10);
 constexpr Color kFrame2 = Rgb(120, 10, 120);
 constexpr Color kTroughColour = Rgb(165, 206, 231);
 
-std::int64_t Rgb24(Color c) { return c & 0xFFFFFF; }
+std::int64_t Rgb24(Color c) {
+  return c & 0xFFFFFF;
+}
 
 // True when every pixel of r in s has colour c.
 bool Uniform(const Surface& s, const Rect& r, Color c) {

@@ -20,7 +20,9 @@ constexpr int kGaugeHeight = 16;
 constexpr std::array<std::string_view, 7> dayname = {"日", "月", "火", "水", "木", "金", "土"};
 
 // The value shown in place i of the column.
-int Value(Engine& e, int i) { return Work(e, e.gfx.stsvar[i]); }
+int Value(Engine& e, int i) {
+  return Work(e, e.gfx.stsvar[i]);
+}
 
 std::string PadLeft(std::string s, std::size_t width) {
   if (s.size() < width) s.insert(0, width - s.size(), ' ');

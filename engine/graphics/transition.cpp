@@ -14,7 +14,7 @@ namespace tamrik {
 namespace {
 
 // Accumulator units added per tick, in sixteenths of a mesh step.
-constexpr std::uint8_t cgspd = 20;   // normal speed: 1.25 steps per tick
+constexpr std::uint8_t cgspd = 20;    // normal speed: 1.25 steps per tick
 constexpr std::uint8_t cgfast = 136;  // Ctrl held alone: 8.5 steps per tick
 
 // Offsets of the 16 mesh steps, in the order of the 4 x 4 ordered-dither matrix.
@@ -48,7 +48,9 @@ void MeshSteps(Engine& e, CopyMode mode) {
   g.BMP.copy_mode = CopyMode::SrcCopy;
 }
 
-void LoadMesh(Engine& e) { LoadPictureOrReport(e, e.gfx.CLS, DataFile(e, BMPDIR, "MESH.BMP")); }
+void LoadMesh(Engine& e) {
+  LoadPictureOrReport(e, e.gfx.CLS, DataFile(e, BMPDIR, "MESH.BMP"));
+}
 
 // The picture instruction: reads the name and loads the picture and the mesh.
 void StartPictureChange(Engine& e) {
