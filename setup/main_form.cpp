@@ -1,0 +1,182 @@
+#include "setup/main_form.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+
+#include "engine/platform/files.h"
+#include "setup/installer.h"
+#include "setup/volumes.h"
+
+namespace tamrik::setup {
+namespace {
+
+const QColor kInfoBackground{255, 255, 225};  // the tool-tip colour of the original form
+
+QFont Font(const char* family, int pixels, bool bold = false) {
+  QFont font(QString::fromLatin1(family));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+QString Q(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+template <typename W>
+W* Place(W* widget, const char* name, int x, int y, int w, int h) {
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(x, y, w, h);
+  return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, std::string_view text, int x, int y, int w,
+                  int h, bool wrap) {
+  auto* label = Place(new QLabel(Q(text), parent), name, x, y, w, h);
+  label->setWordWrap(wrap);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return label;
+}
+
+std::string WithSlash(std::string s) {
+  if (s.empty() || s.back() != '/') s.push_back('/');
+  return s;
+}
+
+}  // namespace
+
+TForm1::TForm1(Installer& installer) : installer_(installer) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(Q(kTitle));
+  setFixedSize(608, 266);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, kInfoBackground);
+  setPalette(colours);
+  setAutoFillBackground(true);
+  setFont(Font("IPAGothic", 16));
+
+  label1_ = MakeLabel(this, "Label1", kTitle, 24, 10, 512, 33, false);
+  label1_->setFont(Font("IPAGothic", 32));
+  label2_ = MakeLabel(this, "Label2",
+                      "『TAMRIK』をプレイするために必要なファイルをコピーします。"
+                      "　約１Ｍバイトの空き容量が　必要です。",
+                      232, 64, 337, 47, true);
+  label3_ = MakeLabel(this, "Label3",
+                      "　インストール先のディレクトリを指定して、〔  開始  〕ボタンを押して下さい。",
+                      232, 120, 337, 33, true);
+
+  drive_box_ = Place(new QComboBox(this), "DriveBox", 16, 192, 209, 22);
+  drive_box_->setFont(Font("IPAGothic", 16, true));
+
+  folders_ = new QFileSystemModel(this);
+  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::Drives);
+  folders_->setRootPath(QStringLiteral("/"));
+  dir_list_ = Place(new QTreeView(this), "DirList", 16, 56, 207, 131);
+  dir_list_->setModel(folders_);
+  for (int column = 1; column < folders_->columnCount(); ++column) dir_list_->hideColumn(column);
+  dir_list_->setHeaderHidden(true);
+  dir_list_->setUniformRowHeights(true);
+  dir_list_->setIndentation(12);
+  dir_list_->setStyleSheet(QStringLiteral("QTreeView::item { height: 16px; }"));
+
+  drv_free_label_ = MakeLabel(this, "DrvFreeLabel", "", 16, 216, 207, 15, false);
+  drv_free_label_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  drv_free_label_->setFont(Font("IPAPGothic", 13));
+
+  button1_ = Place(new QPushButton(Q("開 始"), this), "Button1", 344, 200, 105, 25);
+  button2_ = Place(new QPushButton(Q("中 断"), this), "Button2", 472, 200, 105, 25);
+  for (QPushButton* b : {button1_, button2_}) b->setFont(Font("IPAGothic", 13, true));
+
+  FillDriveBox();
+  connect(drive_box_, &QComboBox::currentIndexChanged, this, [this] { DriveBoxChange(); });
+  connect(dir_list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { DirListChange(); });
+  connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+void TForm1::FillDriveBox() {
+  const QSignalBlocker quiet(drive_box_);
+  drive_box_->clear();
+  for (const std::string& point : MountedVolumes()) drive_box_->addItem(Q(point));
+}
+
+bool TForm1::StartGame() {
+  SetDirectory(SettingsFolder());
+  if (const QScreen* where = screen()) {
+    const QRect area = where->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+  }
+  UpdateFreeSpace();
+  return installer_.StartGame();
+}
+
+void TForm1::UpdateFreeSpace() {
+  installer_.UpdateFreeSpace(drive_box_->currentText().toStdString());
+  drv_free_label_->setText(Q(FreeSpaceText(installer_.freemb())));
+}
+
+std::string TForm1::SelectedFolder() const {
+  const QModelIndex current = dir_list_->currentIndex();
+  if (!current.isValid()) return WithSlash(drive_box_->currentText().toStdString());
+  return WithSlash(folders_->filePath(current).toStdString());
+}
+
+void TForm1::SetDirectory(const std::string& folder) {
+  // A folder that is gone gives way to the nearest folder above it that exists.
+  QDir dir(Q(folder));
+  while (!dir.exists() && dir.cdUp()) {
+  }
+  const QModelIndex index = folders_->index(dir.absolutePath());
+  if (!index.isValid()) return;
+  dir_list_->setCurrentIndex(index);
+  dir_list_->expand(index);
+  dir_list_->scrollTo(index);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  button2_->setFocus();
+}
+
+void TForm1::DirListChange() {
+  // The drive box follows the folder list to the volume that holds the selected folder.
+  const QString mount = Q(MountPointOf(SelectedFolder(), ReadMountTable()));
+  if (mount == drive_box_->currentText()) return;
+  int row = drive_box_->findText(mount);
+  if (row < 0) {
+    const QSignalBlocker quiet(drive_box_);
+    drive_box_->addItem(mount);
+    row = drive_box_->count() - 1;
+  }
+  drive_box_->setCurrentIndex(row);  // runs DriveBoxChange
+}
+
+void TForm1::DriveBoxChange() {
+  const std::string mount = drive_box_->currentText().toStdString();
+  if (MountPointOf(SelectedFolder(), ReadMountTable()) != mount) SetDirectory(mount);
+  UpdateFreeSpace();
+}
+
+void TForm1::Button1Click() {
+  if (installer_.Button1Click(SelectedFolder()) == Next::End) EndInstaller();
+}
+
+void TForm1::Button2Click() {
+  if (installer_.Button2Click() == Next::End) EndInstaller();
+}
+
+void TForm1::EndInstaller() {
+  hide();
+  QCoreApplication::exit(0);
+}
+
+}  // namespace tamrik::setup

@@ -1,0 +1,55 @@
+// The installer's window: shows the installer's logic and forwards the player's clicks.
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QPushButton;
+class QTreeView;
+
+namespace tamrik::setup {
+
+class Installer;
+
+class TForm1 final : public QWidget {
+ public:
+  explicit TForm1(Installer& installer);
+
+  // Points the folder list at the settings folder, centres the form and reads the free
+  // space; then, when the game is installed, starts it: true then, and the form stays unseen.
+  bool StartGame();
+  void UpdateFreeSpace();
+
+  // The folder selected in the folder list, ending in '/'.
+  std::string SelectedFolder() const;
+  // Makes folder the folder list's current folder; the drive box follows.
+  void SetDirectory(const std::string& folder);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void DriveBoxChange();
+  void DirListChange();
+  void Button1Click();
+  void Button2Click();
+  void EndInstaller();
+  void FillDriveBox();
+
+  Installer& installer_;
+  QLabel* label1_;
+  QLabel* label2_;
+  QLabel* label3_;
+  QComboBox* drive_box_;
+  QTreeView* dir_list_;
+  QFileSystemModel* folders_;
+  QLabel* drv_free_label_;
+  QPushButton* button1_;
+  QPushButton* button2_;
+};
+
+}  // namespace tamrik::setup
