@@ -35,7 +35,9 @@ CopyResult Fail(CopyResult result, std::string* error, int error_number) {
 
 }  // namespace
 
-std::string_view EngineFile() { return TAMRIK_ENGINE_FILE; }
+std::string_view EngineFile() {
+  return TAMRIK_ENGINE_FILE;
+}
 
 std::string InstallFolder(std::string chosen) {
   return WithSlash(std::move(chosen)) + std::string(kGameFolder);
@@ -44,8 +46,8 @@ std::string InstallFolder(std::string chosen) {
 std::vector<CopyStep> CopyPlan(const std::string& srcdir, const std::string& instdir) {
   const std::string slot = srcdir + std::string(kStartupSlot);
   std::vector<CopyStep> plan;
-  for (const char* name : {"DATA00", "DATA01", "DATA02", "DATA03", "DATA04", "DATA05", "DATA06",
-                           "DATAFF"}) {
+  for (const char* name :
+       {"DATA00", "DATA01", "DATA02", "DATA03", "DATA04", "DATA05", "DATA06", "DATAFF"}) {
     plan.push_back({slot, instdir + name, false});
   }
   const std::string engine(EngineFile());
@@ -53,7 +55,9 @@ std::vector<CopyStep> CopyPlan(const std::string& srcdir, const std::string& ins
   return plan;
 }
 
-std::int64_t WholeMegabytes(std::int64_t bytes) { return bytes / (1024 * 1024); }
+std::int64_t WholeMegabytes(std::int64_t bytes) {
+  return bytes / (1024 * 1024);
+}
 
 std::int64_t FreeMegabytes(const std::string& path) {
   std::error_code ec;
@@ -63,7 +67,9 @@ std::int64_t FreeMegabytes(const std::string& path) {
   return WholeMegabytes(static_cast<std::int64_t>(std::min(info.available, cap)));
 }
 
-std::string FreeSpaceText(std::int64_t freemb) { return std::to_string(freemb) + " Mbytes Free,"; }
+std::string FreeSpaceText(std::int64_t freemb) {
+  return std::to_string(freemb) + " Mbytes Free,";
+}
 
 CopyResult CopyFileWhole(const std::string& src, const std::string& dst, bool executable,
                          std::string* error) {
@@ -120,7 +126,9 @@ Installer::Installer(Dialogs& dialogs, ProcessStarter& starter, const std::strin
       starter_(starter),
       srcdir_(WithSlash(program_folder) + std::string(kGameFolder)) {}
 
-std::string Installer::SettingsFile() { return SettingsFolder() + std::string(kSettingsFile); }
+std::string Installer::SettingsFile() {
+  return SettingsFolder() + std::string(kSettingsFile);
+}
 
 bool Installer::StartGame() {
   const std::string settings = SettingsFile();
@@ -131,8 +139,7 @@ bool Installer::StartGame() {
   // it (and does not hold it already) is reported rather than starting a game that fails.
   if (!WriteProfileString(settings, kSettingsSection, "DatPath", srcdir_) &&
       ReadProfileString(settings, kSettingsSection, "DatPath", "x", kProfileBuffer) != srcdir_) {
-    dialogs_.Show(DialogKind::Error, std::string(kFileError) + "\n" + settings,
-                  {DialogButton::OK});
+    dialogs_.Show(DialogKind::Error, std::string(kFileError) + "\n" + settings, {DialogButton::OK});
     return true;
   }
   const std::string engine = exe_path + std::string(EngineFile());
@@ -152,8 +159,7 @@ Next Installer::Button1Click(const std::string& chosen_folder) {
     dialogs_.Show(DialogKind::Error, kNoSpace, {DialogButton::OK});
     return Next::End;
   }
-  const std::string question =
-      std::string(kConfirmPrefix) + instdir_ + std::string(kConfirmSuffix);
+  const std::string question = std::string(kConfirmPrefix) + instdir_ + std::string(kConfirmSuffix);
   if (dialogs_.Show(DialogKind::Information, question, {DialogButton::OK, DialogButton::Cancel}) !=
       DialogButton::OK) {
     return Next::Stay;
@@ -163,15 +169,17 @@ Next Installer::Button1Click(const std::string& chosen_folder) {
   fs::create_directory(instdir_, ec);
   for (const CopyStep& step : CopyPlan(srcdir_, instdir_)) {
     switch (CopyOneFile(step.source, step.destination, step.executable)) {
-      case Copy::Done: break;
-      case Copy::Stop: return Next::Stay;
-      case Copy::End: return Next::End;
+      case Copy::Done:
+        break;
+      case Copy::Stop:
+        return Next::Stay;
+      case Copy::End:
+        return Next::End;
     }
   }
   const std::string settings = SettingsFile();
   if (!WriteProfileString(settings, kSettingsSection, "ExePath", instdir_)) {
-    dialogs_.Show(DialogKind::Error, std::string(kFileError) + "\n" + settings,
-                  {DialogButton::OK});
+    dialogs_.Show(DialogKind::Error, std::string(kFileError) + "\n" + settings, {DialogButton::OK});
     return Next::Stay;
   }
   if (dialogs_.Show(DialogKind::Information, kFinished, {DialogButton::Yes, DialogButton::No}) ==
@@ -192,7 +200,8 @@ Installer::Copy Installer::CopyOneFile(const std::string& src, const std::string
                                        bool executable) {
   std::string reason;
   switch (CopyFileWhole(src, dst, executable, &reason)) {
-    case CopyResult::Copied: return Copy::Done;
+    case CopyResult::Copied:
+      return Copy::Done;
     case CopyResult::SourceMissing:
       dialogs_.Show(DialogKind::Error, src + std::string(kNotFoundSuffix), {DialogButton::OK});
       return Copy::End;

@@ -1,7 +1,6 @@
 // setup: installs the game from its medium, and once installed starts it without a window.
 #include <QApplication>
 #include <QTimer>
-
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -47,8 +46,8 @@ int main(int argc, char** argv) {
 
   using namespace tamrik;
   QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName(QString::fromUtf8(setup::kTitle.data(),
-                                                            setup::kTitle.size()));
+  QApplication::setApplicationDisplayName(
+      QString::fromUtf8(setup::kTitle.data(), setup::kTitle.size()));
   qt::QtDialogs dialogs;
   setup::QtProcessStarter starter;
   setup::Installer installer(dialogs, starter, QApplication::applicationDirPath().toStdString());

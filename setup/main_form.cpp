@@ -2,13 +2,18 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QTimer>
 #include <QTreeView>
 
 #include "engine/platform/files.h"
@@ -39,10 +44,43 @@ W* Place(W* widget, const char* name, int x, int y, int w, int h) {
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, std::string_view text, int x, int y, int w,
-                  int h, bool wrap) {
+                  int h) {
   auto* label = Place(new QLabel(Q(text), parent), name, x, y, w, h);
-  label->setWordWrap(wrap);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return label;
+}
+
+// A word-wrapped label whose lines are exactly as high as its font's pixel size, as the
+// original form's font has them, so that its text fits the label's height.
+class WrappedLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    QTextLayout layout(text(), font(), this);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const int step = font().pixelSize();
+    for (int y = 0;; y += step) {
+      QTextLine line = layout.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(width());
+      line.setPosition(QPointF(0, y));
+    }
+    layout.endLayout();
+    layout.draw(&painter, QPointF(0, 0));
+  }
+};
+
+QLabel* MakeWrappedLabel(QWidget* parent, const char* name, std::string_view text, int x, int y,
+                         int w, int h) {
+  auto* label = Place(new WrappedLabel(Q(text), parent), name, x, y, w, h);
+  label->setWordWrap(true);
   return label;
 }
 
@@ -63,15 +101,17 @@ TForm1::TForm1(Installer& installer) : installer_(installer) {
   setAutoFillBackground(true);
   setFont(Font("IPAGothic", 16));
 
-  label1_ = MakeLabel(this, "Label1", kTitle, 24, 10, 512, 33, false);
+  label1_ = MakeLabel(this, "Label1", kTitle, 24, 10, 512, 33);
   label1_->setFont(Font("IPAGothic", 32));
-  label2_ = MakeLabel(this, "Label2",
-                      "『TAMRIK』をプレイするために必要なファイルをコピーします。"
-                      "　約１Ｍバイトの空き容量が　必要です。",
-                      232, 64, 337, 47, true);
-  label3_ = MakeLabel(this, "Label3",
-                      "　インストール先のディレクトリを指定して、〔  開始  〕ボタンを押して下さい。",
-                      232, 120, 337, 33, true);
+  label1_->adjustSize();  // the title label sizes itself to its text
+  label2_ = MakeWrappedLabel(this, "Label2",
+                             "『TAMRIK』をプレイするために必要なファイルをコピーします。"
+                             "　約１Ｍバイトの空き容量が　必要です。",
+                             232, 64, 337, 47);
+  label3_ = MakeWrappedLabel(
+      this, "Label3",
+      "　インストール先のディレクトリを指定して、〔  開始  〕ボタンを押して下さい。", 232, 120, 337,
+      33);
 
   drive_box_ = Place(new QComboBox(this), "DriveBox", 16, 192, 209, 22);
   drive_box_->setFont(Font("IPAGothic", 16, true));
@@ -87,7 +127,7 @@ TForm1::TForm1(Installer& installer) : installer_(installer) {
   dir_list_->setIndentation(12);
   dir_list_->setStyleSheet(QStringLiteral("QTreeView::item { height: 16px; }"));
 
-  drv_free_label_ = MakeLabel(this, "DrvFreeLabel", "", 16, 216, 207, 15, false);
+  drv_free_label_ = MakeLabel(this, "DrvFreeLabel", "", 16, 216, 207, 15);
   drv_free_label_->setAlignment(Qt::AlignRight | Qt::AlignTop);
   drv_free_label_->setFont(Font("IPAPGothic", 13));
 
@@ -99,6 +139,20 @@ TForm1::TForm1(Installer& installer) : installer_(installer) {
   connect(drive_box_, &QComboBox::currentIndexChanged, this, [this] { DriveBoxChange(); });
   connect(dir_list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { DirListChange(); });
+  // The model lists folders in the background: rows arrive and get sorted above the current
+  // folder, so it is revealed again until the player takes the list in hand.
+  auto* reveal_later = new QTimer(this);
+  reveal_later->setSingleShot(true);
+  connect(reveal_later, &QTimer::timeout, this, [this] {
+    if (revealing_) RevealCurrent();
+  });
+  const auto again = [reveal_later] { reveal_later->start(0); };
+  connect(folders_, &QAbstractItemModel::rowsInserted, this, again);
+  connect(folders_, &QAbstractItemModel::layoutChanged, this, again);
+  connect(folders_, &QFileSystemModel::directoryLoaded, this, again);
+  connect(dir_list_, &QAbstractItemView::pressed, this, [this] { revealing_ = false; });
+  connect(dir_list_->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+          [this] { revealing_ = false; });
   connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
@@ -139,7 +193,16 @@ void TForm1::SetDirectory(const std::string& folder) {
   if (!index.isValid()) return;
   dir_list_->setCurrentIndex(index);
   dir_list_->expand(index);
-  dir_list_->scrollTo(index);
+  revealing_ = true;
+  RevealCurrent();
+}
+
+void TForm1::RevealCurrent() {
+  const QModelIndex current = dir_list_->currentIndex();
+  for (QModelIndex above = current.parent(); above.isValid(); above = above.parent()) {
+    dir_list_->expand(above);
+  }
+  dir_list_->scrollTo(current, QAbstractItemView::PositionAtCenter);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QWidget>
-
 #include <string>
 
 class QComboBox;
@@ -39,6 +38,8 @@ class TForm1 final : public QWidget {
   void Button2Click();
   void EndInstaller();
   void FillDriveBox();
+  // Expands the folders above the current one and scrolls it into view.
+  void RevealCurrent();
 
   Installer& installer_;
   QLabel* label1_;
@@ -47,6 +48,7 @@ class TForm1 final : public QWidget {
   QComboBox* drive_box_;
   QTreeView* dir_list_;
   QFileSystemModel* folders_;
+  bool revealing_ = false;  // reveal the current folder again as the folders above it load
   QLabel* drv_free_label_;
   QPushButton* button1_;
   QPushButton* button2_;

@@ -47,10 +47,10 @@ std::vector<Volume> ParseMounts(std::string_view table) {
 
 bool IsPseudoFileSystem(std::string_view type) {
   static constexpr std::string_view kPseudo[] = {
-      "autofs",   "binfmt_misc", "bpf",      "cgroup",     "cgroup2",  "configfs",
-      "debugfs",  "devpts",      "devtmpfs", "efivarfs",   "fusectl",  "hugetlbfs",
-      "mqueue",   "nsfs",        "proc",     "pstore",     "ramfs",    "rpc_pipefs",
-      "securityfs", "selinuxfs", "sysfs",    "tmpfs",      "tracefs",  "fuse.gvfsd-fuse",
+      "autofs",     "binfmt_misc", "bpf",      "cgroup",   "cgroup2", "configfs",
+      "debugfs",    "devpts",      "devtmpfs", "efivarfs", "fusectl", "hugetlbfs",
+      "mqueue",     "nsfs",        "proc",     "pstore",   "ramfs",   "rpc_pipefs",
+      "securityfs", "selinuxfs",   "sysfs",    "tmpfs",    "tracefs", "fuse.gvfsd-fuse",
       "fuse.portal"};
   return std::find(std::begin(kPseudo), std::end(kPseudo), type) != std::end(kPseudo);
 }
@@ -78,7 +78,8 @@ std::string MountPointOf(const std::string& folder, const std::vector<Volume>& m
   const std::string path = WithSlash(folder);
   std::string best = "/";
   for (const Volume& v : mounts) {
-    if (v.mount_point.size() > best.size() && path.compare(0, v.mount_point.size(), v.mount_point) == 0) {
+    if (v.mount_point.size() > best.size() &&
+        path.compare(0, v.mount_point.size(), v.mount_point) == 0) {
       best = v.mount_point;
     }
   }

@@ -86,7 +86,8 @@ TEST_F(SetupTest, AnInstalledGameIsStartedWithoutAWindowFromTheMedium) {
   RecordInstall("/games/TAMRIK/");
   EXPECT_TRUE(installer_.StartGame());
   EXPECT_EQ(Setting("DatPath"), srcdir());
-  EXPECT_EQ(starter_.started, std::vector<std::string>{"/games/TAMRIK/" + std::string(EngineFile())});
+  EXPECT_EQ(starter_.started,
+            std::vector<std::string>{"/games/TAMRIK/" + std::string(EngineFile())});
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
@@ -102,8 +103,8 @@ TEST_F(SetupTest, AnEngineThatCannotBeStartedIsReported) {
   RecordInstall("/gone/TAMRIK/");
   starter_.succeeds = false;
   EXPECT_TRUE(installer_.StartGame());
-  EXPECT_EQ(DialogTexts(),
-            std::vector<std::string>{"/gone/TAMRIK/" + std::string(EngineFile()) + "　を起動できません。"});
+  EXPECT_EQ(DialogTexts(), std::vector<std::string>{"/gone/TAMRIK/" + std::string(EngineFile()) +
+                                                    "　を起動できません。"});
 }
 
 TEST(InstallFolder, GetsASeparatorWhenItHasNoneThenTheGameFolder) {
@@ -130,14 +131,16 @@ TEST(CopyPlan, NineFilesSlotsFromTheStartupFileThenTheEngine) {
 TEST_F(SetupTest, InstallsCopiesRecordsTheFolderAndStartsTheGame) {
   EXPECT_EQ(Install({DialogButton::OK, DialogButton::Yes}), Next::End);
   for (const CopyStep& step : CopyPlan(srcdir(), instdir())) {
-    EXPECT_EQ(test::ReadFile(step.destination), step.executable ? engine_ : slot_) << step.destination;
+    EXPECT_EQ(test::ReadFile(step.destination), step.executable ? engine_ : slot_)
+        << step.destination;
   }
   EXPECT_EQ(Setting("ExePath"), instdir());
   EXPECT_EQ(Setting("DatPath"), srcdir());
   EXPECT_EQ(starter_.started, std::vector<std::string>{instdir() + std::string(EngineFile())});
-  EXPECT_EQ(DialogTexts(), (std::vector<std::string>{
-                               "『TAMRIK』を  " + instdir() + "  にインストールします。",
-                               "インストールは正常に終了しました。\nすぐに『TAMRIK』を起動しますか？"}));
+  EXPECT_EQ(DialogTexts(),
+            (std::vector<std::string>{
+                "『TAMRIK』を  " + instdir() + "  にインストールします。",
+                "インストールは正常に終了しました。\nすぐに『TAMRIK』を起動しますか？"}));
   EXPECT_EQ(dialogs_.shown[0].kind, DialogKind::Information);
   // No temporary file is left beside the installed ones.
   EXPECT_EQ(std::distance(fs::directory_iterator(instdir()), fs::directory_iterator()), 9);
@@ -164,7 +167,8 @@ TEST_F(SetupTest, ReinstallingOverwritesAllNineFiles) {
   }
   ASSERT_EQ(Install({DialogButton::OK, DialogButton::No}), Next::End);
   for (const CopyStep& step : CopyPlan(srcdir(), instdir())) {
-    EXPECT_EQ(test::ReadFile(step.destination), step.executable ? engine_ : slot_) << step.destination;
+    EXPECT_EQ(test::ReadFile(step.destination), step.executable ? engine_ : slot_)
+        << step.destination;
   }
 }
 
@@ -222,7 +226,10 @@ TEST_F(SetupTest, AReadErrorStopsTheCopyAndKeepsTheFormOpen) {
   fs::create_directory(srcdir() + std::string(EngineFile()));
   EXPECT_EQ(Install({DialogButton::OK}), Next::Stay);
   const std::string text = DialogTexts().back();
-  EXPECT_EQ(text.rfind("ファイルの読み書きでエラーが起きました。\n" + srcdir() + std::string(EngineFile()), 0), 0u)
+  EXPECT_EQ(
+      text.rfind(
+          "ファイルの読み書きでエラーが起きました。\n" + srcdir() + std::string(EngineFile()), 0),
+      0u)
       << text;
   EXPECT_FALSE(fs::exists(instdir() + std::string(EngineFile())));
   EXPECT_EQ(Setting("ExePath"), "x");
@@ -231,8 +238,8 @@ TEST_F(SetupTest, AReadErrorStopsTheCopyAndKeepsTheFormOpen) {
 TEST_F(SetupTest, ASettingsFileThatCannotBeWrittenIsReportedNotCalledASuccess) {
   setenv("TAMRIK_WINDIR", (windir_.str() + "missing/folder/").c_str(), 1);
   EXPECT_EQ(Install({DialogButton::OK}), Next::Stay);
-  EXPECT_EQ(DialogTexts().back(),
-            "ファイルの読み書きでエラーが起きました。\n" + windir_.str() + "missing/folder/MORVANE.INI");
+  EXPECT_EQ(DialogTexts().back(), "ファイルの読み書きでエラーが起きました。\n" + windir_.str() +
+                                      "missing/folder/MORVANE.INI");
   EXPECT_EQ(test::ReadFile(instdir() + "DATAFF"), slot_);
 }
 
