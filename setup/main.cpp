@@ -1,5 +1,6 @@
 // setup: installs the game from its medium, and once installed starts it without a window.
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 #include <cstring>
 #include <iostream>
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(
       QString::fromUtf8(setup::kTitle.data(), setup::kTitle.size()));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tamrik-setup")));
   qt::QtDialogs dialogs;
   setup::QtProcessStarter starter;
   setup::Installer installer(dialogs, starter, QApplication::applicationDirPath().toStdString());
