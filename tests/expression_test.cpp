@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "engine/script/image.h"
+#include "engine/script/stores.h"
+#include "support/fixtures.h"
+
+namespace tamrik {
+namespace {
+
+using test::Bytes;
+using test::Cat;
+using test::W;
+
+constexpr const char* kInvalid = "不正な計算式です。";
+constexpr const char* kBug = "シナリオプログラムでのバグです。";
+
+Bytes Lit(std::uint16_t n) { return Cat({{21}, W(n)}); }
+Bytes Var(std::uint16_t i) { return Cat({{22}, W(i)}); }
+Bytes Flag(std::uint16_t f) { return Cat({{23}, W(f)}); }
+
+struct ExprCase {
+  const char* what;
+  Bytes code;  // the whole expression, end code included
+  std::uint16_t result;
+  std::vector<std::string> drawn;  // texts drawn on the window, in order
+};
+
+class Expression : public testing::Test {
+ protected:
+  void SetUp() override {
+    game_.Scenario("INIT", {255});
+    h_ = test::StartEngine(game_);
+    ASSERT_TRUE(h_->engine.shell.started);
+    h_->engine.script.work[3] = 4;
+    h_->engine.script.work[7] = -1;
+    SetFlag(h_->engine, 12, 1);
+  }
+
+  // Evaluates the code placed at offset 100 and checks the result, the texts drawn and
+  // that reading stopped just after the end code.
+  void Check(const ExprCase& c) {
+    SCOPED_TRACE(c.what);
+    Engine& e = h_->engine;
+    std::copy(c.code.begin(), c.code.end(), e.script.snx.begin() + 100);
+    SetInx(e, 100);
+    h_->window.screen_text.clear();
+    EXPECT_EQ(Evaluate(e), c.result);
+    EXPECT_EQ(e.script.inx, 100 + c.code.size());
+    std::vector<std::string> drawn;
+    for (const auto& [tick, text] : h_->window.screen_text) drawn.push_back(text);
+    EXPECT_EQ(drawn, c.drawn);
+  }
+
+  test::GameFolder game_;
+  std::unique_ptr<headless::HeadlessEngine> h_;
+};
+
+TEST_F(Expression, OperatorsFollowSignedThirtyTwoBitArithmetic) {
+  const ExprCase cases[] = {
+      {"work[3] + 5 < 10", {22, 3, 0, 21, 5, 0, 8, 21, 10, 0, 3, 0}, 1, {}},
+      {"literal 65535 is not -1", Cat({Lit(65535), {0}}), 65535, {}},
+      {"work[7] = 65535 is false", Cat({Var(7), Lit(65535), {2, 0}}), 0, {}},
+      {"work[7] = -1 is true", Cat({Var(7), Lit(1), {19, 2, 0}}), 1, {}},
+      {"comparisons are signed", Cat({Var(7), Lit(1), {3, 0}}), 1, {}},
+      {"7 div 2", Cat({Lit(7), Lit(2), {13, 0}}), 3, {}},
+      {"-7 div 2", Cat({Lit(7), {19}, Lit(2), {13, 0}}), static_cast<std::uint16_t>(-3), {}},
+      {"-7 mod 2", Cat({Lit(7), {19}, Lit(2), {14, 0}}), static_cast<std::uint16_t>(-1), {}},
+      {"7 mod -2", Cat({Lit(7), Lit(2), {19, 14, 0}}), 1, {}},
+      {"1000 * 70 keeps its low 16 bits", Cat({Lit(1000), Lit(70), {12, 0}}), 4464, {}},
+      {"1 shl 33 shifts by 1", Cat({Lit(1), Lit(33), {16, 0}}), 2, {}},
+      {"-1 shr 28 shifts zeros in", Cat({Lit(1), {19}, Lit(28), {17, 0}}), 15, {}},
+      {"minimum div -1 wraps", Cat({Lit(1), Lit(31), {16}, Lit(1), {19, 13, 0}}), 0, {}},
+      {"minimum mod -1", Cat({Lit(1), Lit(31), {16}, Lit(1), {19, 14, 0}}), 0, {}},
+      {"abs of a negative", Cat({Lit(5), {19, 18, 0}}), 5, {}},
+      {"not 0", Cat({Lit(0), {20, 0}}), 65535, {}},
+      {"or, xor, and", Cat({Lit(12), Lit(3), {10}, Lit(5), {11}, Lit(14), {15, 0}}), 10, {}},
+      {"> <= >= <>", Cat({Lit(2), Lit(1), {4}, Lit(1), {5}, Lit(1), {6}, Lit(0), {7, 0}}), 1, {}},
+      {"flag read", Cat({Flag(12), Flag(13), {8, 0}}), 1, {}},
+      {"variable index modulo 256", Cat({Var(256 + 3), {0}}), 4, {}},
+  };
+  for (const ExprCase& c : cases) Check(c);
+}
+
+TEST_F(Expression, FaultsAreDrawnOnTheWindowAndEvaluationGoesOn) {
+  Bytes overflow;
+  for (int i = 0; i < 256; ++i) overflow = Cat({overflow, Lit(1)});
+  Bytes full;  // 255 values fit
+  for (int i = 0; i < 255; ++i) full = Cat({full, Lit(static_cast<std::uint16_t>(i))});
+  const ExprCase cases[] = {
+      {"values left over", Cat({Lit(1), Lit(2), {0}}), 2, {kInvalid}},
+      {"code 1 drops the top", Cat({Lit(1), Lit(2), {1, 0}}), 1, {}},
+      {"code 30 then an empty stack", Cat({Lit(5), {30, 0}}), 0, {kBug, kInvalid}},
+      {"each bad code draws once", Cat({Lit(5), Lit(6), Lit(7), {24, 255}, Lit(9), {8, 0}}), 14,
+       {kBug, kBug}},
+      {"an operator without operands", {8, 0}, 0, {kInvalid}},
+      {"an empty expression", {0}, 0, {kInvalid}},
+      {"255 values fit", Cat({full, {0}}), 254, {kInvalid}},
+      {"a 256th value", Cat({overflow, {0}}), 0, {kInvalid}},
+      {"a 256th value, then drops", Cat({overflow, Bytes(255, 1), {0}}), 0, {kInvalid}},
+      {"division by zero", Cat({Lit(5), Lit(0), {13, 0}}), 0, {kBug}},
+      {"remainder by zero", Cat({Lit(5), Lit(0), {14, 0}}), 0, {kBug}},
+      {"division by zero yields 0 and goes on", Cat({Lit(5), Lit(0), {13}, Lit(3), {8, 0}}), 3,
+       {kBug}},
+  };
+  for (const ExprCase& c : cases) Check(c);
+}
+
+}  // namespace
+}  // namespace tamrik

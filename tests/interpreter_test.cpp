@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "engine/script/image.h"
+#include "engine/script/interpreter.h"
+#include "engine/script/stores.h"
+#include "engine/shell/tick.h"
+#include "support/fixtures.h"
+
+namespace tamrik {
+namespace {
+
+using test::Bytes;
+using test::Cat;
+using test::W;
+
+// An engine whose INIT scenario holds the given bytes.
+class Interpreter : public testing::Test {
+ protected:
+  void Start(const Bytes& init, const std::vector<std::pair<std::string, Bytes>>& others = {}) {
+    game_.Scenario("INIT", init);
+    for (const auto& [name, bytes] : others) game_.Scenario(name, bytes);
+    h_ = test::StartEngine(game_);
+    ASSERT_TRUE(h_->engine.shell.started);
+  }
+  Engine& e() { return h_->engine; }
+  void Tick(int n = 1) {
+    for (int i = 0; i < n; ++i) h_->Tick();
+  }
+  // Ticks until the program ends; returns the tick it ended in (0 when it did not).
+  std::uint32_t TicksToEnd(int limit = 400) {
+    for (int i = 0; i < limit && !e().shell.ended; ++i) h_->Tick();
+    return e().shell.ended ? e().shell.tick : 0;
+  }
+
+  test::GameFolder game_;
+  std::unique_ptr<headless::HeadlessEngine> h_;
+};
+
+Bytes Set(std::uint16_t v, std::uint16_t n) { return Cat({{0}, W(v), W(n)}); }
+Bytes SetFlagOp(std::uint16_t f) { return Cat({{18}, W(f)}); }
+const Bytes kEnd = {255};
+
+struct StoreCase {
+  const char* what;
+  Bytes program;  // runs to its end in the first tick
+  int var;
+  std::int16_t expected;
+};
+
+TEST_F(Interpreter, AssignmentsAndArithmeticWrapAsSixteenBitValues) {
+  // Offsets for the jumps: each Set is 5 bytes.
+  const StoreCase cases[] = {
+      {"op 8 past 32767", Cat({Set(5, 32767), {8}, W(5), W(1), kEnd}), 5, -32768},
+      {"op 12 with 65535 adds 1", Cat({Set(5, 10), {12}, W(5), W(65535), kEnd}), 5, 11},
+      {"op 0 stores the word's two's complement", Cat({Set(5, 65535), kEnd}), 5, -1},
+      {"op 13 wraps", Cat({Set(5, 32768), Set(6, 1), {13}, W(5), W(6), kEnd}), 5, 32767},
+      {"op 3: 1000 * 70", Cat({{3}, W(5), {21}, W(1000), {21}, W(70), {12, 0}, kEnd}), 5, 4464},
+      {"op 11 adds an expression's low 16 bits",
+       Cat({Set(5, 3), {11}, W(5), {21}, W(65535), {21}, W(2), {8, 0}, kEnd}), 5, 4},
+      {"op 15 subtracts an expression", Cat({Set(5, 3), {15}, W(5), {21}, W(5), {0}, kEnd}), 5, -2},
+      {"op 1 copies", Cat({Set(6, 44), {1}, W(5), W(6), kEnd}), 5, 44},
+      {"variable indexes reduce modulo 256", Cat({Set(256 + 5, 9), kEnd}), 5, 9},
+      {"op 4 with 256 sets the flag", Cat({{4}, W(40), W(256), {2}, W(5), W(40), kEnd}), 5, 1},
+      {"op 5 from a variable", Cat({Set(6, -2 & 0xFFFF), {5}, W(40), W(6), {2}, W(5), W(40), kEnd}),
+       5, 1},
+      {"op 20 sets a clear flag", Cat({{20}, W(40), {2}, W(5), W(40), kEnd}), 5, 1},
+      {"op 20 clears a set flag", Cat({SetFlagOp(40), {20}, W(40), {2}, W(5), W(40), kEnd}), 5, 0},
+      {"op 6 copies a flag", Cat({SetFlagOp(41), {6}, W(40), W(41), {2}, W(5), W(40), kEnd}), 5, 1},
+      {"op 10 and op 14 add and subtract a flag",
+       Cat({SetFlagOp(40), {10}, W(5), W(40), {10}, W(5), W(40), {14}, W(5), W(40), kEnd}), 5, 1},
+      {"op 31 with n = 1 stores 0", Cat({Set(5, 9), {31}, W(1), W(5), kEnd}), 5, 0},
+      {"op 31 with n = 0 stores 0", Cat({Set(5, 9), {31}, W(0), W(5), kEnd}), 5, 0},
+      // The headless clock reads 20 ms in tick 1: the generator gives 3 of 6, 41129 of 65535.
+      {"op 31 draws from the time of day", Cat({{31}, W(6), W(5), kEnd}), 5, 3},
+      {"op 31 stores large draws as negative values", Cat({{31}, W(65535), W(5), kEnd}), 5,
+       -24407},
+      {"opcodes without effect are single bytes", {50, 0, 5, 0, 7, 0, 255}, 5, 7},
+      {"op 254 consumes its word", Cat({{254, 0, 5}, Set(6, 1), kEnd}), 5, 0},
+  };
+  for (const StoreCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.program);
+    Tick();
+    EXPECT_TRUE(e().shell.ended);
+    EXPECT_EQ(e().script.work[c.var], c.expected);
+  }
+}
+
+TEST_F(Interpreter, ConditionalJumpsTakeTheirTargetOrSkipIt) {
+  // Each program: a condition at 0 jumping to offset 20 (set work[2]); falling through
+  // sets work[1]. Offset 20 is past the fall-through code in every case.
+  const auto program = [](const Bytes& jump) {
+    Bytes p = Cat({jump, Set(1, 1), kEnd});
+    p.resize(20, 255);
+    return Cat({p, Set(2, 1), kEnd});
+  };
+  const struct {
+    const char* what;
+    Bytes jump;
+    bool taken;
+  } cases[] = {
+      {"op 17 on 65536 jumps", Cat({{17, 21}, W(65535), {21}, W(1), {8, 0}, W(20)}), true},
+      {"op 17 on 1 goes on", Cat({{17, 21}, W(1), {0}, W(20)}), false},
+      {"op 28 on a set flag jumps", Cat({{28}, W(0), W(20)}), true},
+      {"op 27 on a set flag goes on", Cat({{27}, W(0), W(20)}), false},
+      {"op 27 on a clear flag jumps", Cat({{27}, W(1), W(20)}), true},
+      {"op 16 jumps", Cat({{16}, W(20)}), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(program(c.jump));
+    SetFlag(e(), 0, 1);
+    Tick();
+    EXPECT_EQ(e().script.work[1], c.taken ? 0 : 1);
+    EXPECT_EQ(e().script.work[2], c.taken ? 1 : 0);
+  }
+}
+
+TEST_F(Interpreter, FlagsAreBitsOfWords) {
+  Start(kEnd);
+  SetFlag(e(), 17, 1);
+  EXPECT_EQ(e().script.flag[1], 0x0002);
+  SetFlag(e(), 4095, 0x10000 - 1);
+  EXPECT_EQ(e().script.flag[255], 0x8000);
+  EXPECT_EQ(GetFlag(e(), 4095), 1);
+  SetFlag(e(), 0, 2);
+  EXPECT_EQ(e().script.flag[0], 0x0001);
+  SetFlag(e(), 4095, 0);
+  EXPECT_EQ(e().script.flag[255], 0);
+}
+
+TEST_F(Interpreter, AFlagNumberAbove4095ShowsTheRangeErrorAndEndsTheProgram) {
+  const Bytes cases[] = {
+      SetFlagOp(4096),                            // write
+      Cat({{2}, W(5), W(4096)}),                  // read
+      Cat({{3}, W(5), {23}, W(65535), {0}}),      // read in an expression
+      Cat({{28}, W(5000), W(0)}),                 // conditional jump
+  };
+  for (const Bytes& op : cases) {
+    Start(Cat({op, Set(7, 1), kEnd}));
+    Tick();
+    EXPECT_TRUE(e().shell.ended);
+    EXPECT_EQ(e().script.work[7], 0);  // nothing after the faulty instruction ran
+    ASSERT_EQ(h_->dialogs.shown.size(), 1u);
+    EXPECT_EQ(h_->dialogs.shown[0].kind, DialogKind::Error);
+    EXPECT_EQ(h_->dialogs.shown[0].text, "範囲外のフラグ指定");
+  }
+}
+
+TEST_F(Interpreter, ClickWaitEndsOnALeftPressEvenOneAlreadyRecorded) {
+  const Bytes program = Cat({{22}, Set(1, 5), kEnd});
+  Start(program);
+  FormMouseDown(e(), MouseButton::Left);  // recorded before the tick that runs op 22
+  Tick();
+  EXPECT_TRUE(e().shell.ended);
+  EXPECT_EQ(e().script.work[1], 5);
+
+  Start(program);
+  Tick();
+  EXPECT_EQ(e().shell.MainProc, &ClickWaitProc);
+  FormMouseDown(e(), MouseButton::Right);
+  Tick(2);
+  EXPECT_EQ(e().shell.MainProc, &ClickWaitProc) << "a right press does not end the wait";
+  FormMouseDown(e(), MouseButton::Left);
+  Tick();
+  EXPECT_EQ(e().shell.MainProc, nullptr);
+  EXPECT_EQ(e().script.work[1], 0) << "the interpreter resumes in the next tick";
+  Tick();
+  EXPECT_TRUE(e().shell.ended);
+  EXPECT_EQ(e().script.work[1], 5);
+}
+
+TEST_F(Interpreter, TimedPauseTakesItsTicksAndCtrlShortensItEightfold) {
+  const struct {
+    std::uint8_t n;
+    bool ctrl;
+    std::uint32_t pause_ticks;
+  } cases[] = {{0, false, 1}, {1, false, 1}, {2, false, 2}, {16, false, 16},
+               {16, true, 2},  {17, true, 3}, {1, true, 1},  {255, true, 32}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "n " << int(c.n) << " ctrl " << c.ctrl);
+    Start(Cat({{107, c.n}, Set(1, 1), kEnd}));
+    if (c.ctrl) FormKeyDown(e(), Modifiers{.ctrl = true});
+    Tick();
+    EXPECT_EQ(e().shell.MainProc, &PauseProc);
+    // The pause ticks follow the tick that started it; the interpreter resumes after them.
+    EXPECT_EQ(TicksToEnd(), 1 + c.pause_ticks + 1);
+    EXPECT_EQ(e().script.work[1], 1);
+  }
+}
+
+TEST_F(Interpreter, ScenarioJumpRunsTheNewFileInTheSameTick) {
+  Start({24, 'X', 0}, {{"X", Cat({Set(1, 9), {22}})}});
+  Tick();
+  EXPECT_EQ(e().script.snxname[0], "X");
+  EXPECT_EQ(e().script.work[1], 9);
+  EXPECT_EQ(e().shell.MainProc, &ClickWaitProc);
+  EXPECT_EQ(e().shell.tick, 1u);
+}
+
+TEST_F(Interpreter, ALoopWithoutAWaitStateSpendsTheBudgetAndLeavesTheTick) {
+  Start(Cat({Set(1, 1), {16}, W(5)}));  // jump to itself at offset 5
+  long steps = 0;
+  e().script.on_step = [&steps](std::uint16_t, std::uint8_t) { ++steps; };
+  Tick();
+  EXPECT_EQ(steps, kInstructionBudget);
+  EXPECT_FALSE(e().shell.ended);
+  EXPECT_EQ(e().shell.MainProc, nullptr);
+  EXPECT_EQ(e().script.inx, 5);
+  Tick();
+  EXPECT_EQ(steps, 2L * kInstructionBudget);
+}
+
+TEST_F(Interpreter, AnInstructionRunningPastTheImageEndIsAFault) {
+  Start(Cat({{16}, W(0xFFFE)}));
+  e().script.snx[0xFFFE] = 0;  // op 0 reads a word at 0xFFFF and 0x0000, then one more
+  e().script.snx[0xFFFF] = 1;
+  Tick();
+  EXPECT_TRUE(e().shell.ended);
+  ASSERT_EQ(h_->dialogs.shown.size(), 1u);
+  EXPECT_EQ(h_->dialogs.shown[0].kind, DialogKind::Error);
+}
+
+TEST_F(Interpreter, AnInstructionEndingAtTheImageEndWrapsToOffsetZero) {
+  Start(Cat({{16}, W(0xFFFF)}));
+  e().script.snx[0xFFFF] = 50;  // no operands: the next step reads offset 0 again
+  long steps = 0;
+  e().script.on_step = [&steps](std::uint16_t, std::uint8_t) { ++steps; };
+  Tick();
+  EXPECT_FALSE(e().shell.ended);
+  EXPECT_EQ(steps, kInstructionBudget);
+}
+
+}  // namespace
+}  // namespace tamrik
