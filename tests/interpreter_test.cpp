@@ -158,6 +158,7 @@ TEST_F(Interpreter, ClickWaitEndsOnALeftPressEvenOneAlreadyRecorded) {
   Start(program);
   Tick();
   EXPECT_EQ(e().shell.MainProc, &ClickWaitProc);
+  e().shell.CGHoldEnable = false;  // a right press reaches the wait instead of the picture view
   FormMouseDown(e(), MouseButton::Right);
   Tick(2);
   EXPECT_EQ(e().shell.MainProc, &ClickWaitProc) << "a right press does not end the wait";

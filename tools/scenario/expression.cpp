@@ -203,6 +203,7 @@ void CompileExpression(TokenCursor& in, Emitter& out) {
   } else {
     Binary(in, out, kLoosest);
   }
+  if (in.IsPunct("=")) throw SyntaxError("'=' is not an operator: write '==' to compare");
   if (!in.AtEnd() && !in.IsPunct(",")) {
     throw SyntaxError("unexpected " + in.Describe() + " after the expression");
   }

@@ -17,9 +17,9 @@ constexpr std::uint8_t kNewLine = 1, kNewPage = 2, kColour = 3, kSize = 4, kWait
 constexpr std::uint8_t kFirstMacro = 16, kMacros = 16;
 
 ByteString EncodeChar(char32_t c) {
-  static QStringEncoder encoder("Shift_JIS");
+  // A fresh encoder each time: an error, once seen, stays with an encoder.
+  QStringEncoder encoder("Shift_JIS");
   if (!encoder.isValid()) throw SyntaxError("the Shift-JIS codec is not available");
-  encoder.resetState();
   const QString s = QString::fromUcs4(&c, 1);
   const QByteArray bytes = encoder.encode(s);
   if (encoder.hasError() || bytes.isEmpty()) return {};
@@ -28,9 +28,8 @@ ByteString EncodeChar(char32_t c) {
 
 // The one non-ASCII character these bytes stand for, when it encodes back to them.
 std::optional<char32_t> DecodeChar(const ByteString& bytes) {
-  static QStringDecoder decoder("Shift_JIS");
+  QStringDecoder decoder("Shift_JIS");
   if (!decoder.isValid()) return std::nullopt;
-  decoder.resetState();
   const QString s =
       decoder.decode(QByteArrayView(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (decoder.hasError()) return std::nullopt;
