@@ -14,9 +14,15 @@ using test::W;
 constexpr const char* kInvalid = "不正な計算式です。";
 constexpr const char* kBug = "シナリオプログラムでのバグです。";
 
-Bytes Lit(std::uint16_t n) { return Cat({{21}, W(n)}); }
-Bytes Var(std::uint16_t i) { return Cat({{22}, W(i)}); }
-Bytes Flag(std::uint16_t f) { return Cat({{23}, W(f)}); }
+Bytes Lit(std::uint16_t n) {
+  return Cat({{21}, W(n)});
+}
+Bytes Var(std::uint16_t i) {
+  return Cat({{22}, W(i)});
+}
+Bytes Flag(std::uint16_t f) {
+  return Cat({{23}, W(f)});
+}
 
 struct ExprCase {
   const char* what;
@@ -90,7 +96,9 @@ TEST_F(Expression, FaultsAreDrawnOnTheWindowAndEvaluationGoesOn) {
       {"values left over", Cat({Lit(1), Lit(2), {0}}), 2, {kInvalid}},
       {"code 1 drops the top", Cat({Lit(1), Lit(2), {1, 0}}), 1, {}},
       {"code 30 then an empty stack", Cat({Lit(5), {30, 0}}), 0, {kBug, kInvalid}},
-      {"each bad code draws once", Cat({Lit(5), Lit(6), Lit(7), {24, 255}, Lit(9), {8, 0}}), 14,
+      {"each bad code draws once",
+       Cat({Lit(5), Lit(6), Lit(7), {24, 255}, Lit(9), {8, 0}}),
+       14,
        {kBug, kBug}},
       {"an operator without operands", {8, 0}, 0, {kInvalid}},
       {"an empty expression", {0}, 0, {kInvalid}},
@@ -99,7 +107,9 @@ TEST_F(Expression, FaultsAreDrawnOnTheWindowAndEvaluationGoesOn) {
       {"a 256th value, then drops", Cat({overflow, Bytes(255, 1), {0}}), 0, {kInvalid}},
       {"division by zero", Cat({Lit(5), Lit(0), {13, 0}}), 0, {kBug}},
       {"remainder by zero", Cat({Lit(5), Lit(0), {14, 0}}), 0, {kBug}},
-      {"division by zero yields 0 and goes on", Cat({Lit(5), Lit(0), {13}, Lit(3), {8, 0}}), 3,
+      {"division by zero yields 0 and goes on",
+       Cat({Lit(5), Lit(0), {13}, Lit(3), {8, 0}}),
+       3,
        {kBug}},
   };
   for (const ExprCase& c : cases) Check(c);

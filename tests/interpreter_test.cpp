@@ -1,7 +1,8 @@
+#include "engine/script/interpreter.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/script/image.h"
-#include "engine/script/interpreter.h"
 #include "engine/script/stores.h"
 #include "engine/shell/tick.h"
 #include "support/fixtures.h"
@@ -36,8 +37,12 @@ class Interpreter : public testing::Test {
   std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
-Bytes Set(std::uint16_t v, std::uint16_t n) { return Cat({{0}, W(v), W(n)}); }
-Bytes SetFlagOp(std::uint16_t f) { return Cat({{18}, W(f)}); }
+Bytes Set(std::uint16_t v, std::uint16_t n) {
+  return Cat({{0}, W(v), W(n)});
+}
+Bytes SetFlagOp(std::uint16_t f) {
+  return Cat({{18}, W(f)});
+}
 const Bytes kEnd = {255};
 
 struct StoreCase {
@@ -72,8 +77,7 @@ TEST_F(Interpreter, AssignmentsAndArithmeticWrapAsSixteenBitValues) {
       {"op 31 with n = 0 stores 0", Cat({Set(5, 9), {31}, W(0), W(5), kEnd}), 5, 0},
       // The headless clock reads 20 ms in tick 1: the generator gives 3 of 6, 41129 of 65535.
       {"op 31 draws from the time of day", Cat({{31}, W(6), W(5), kEnd}), 5, 3},
-      {"op 31 stores large draws as negative values", Cat({{31}, W(65535), W(5), kEnd}), 5,
-       -24407},
+      {"op 31 stores large draws as negative values", Cat({{31}, W(65535), W(5), kEnd}), 5, -24407},
       {"opcodes without effect are single bytes", {50, 0, 5, 0, 7, 0, 255}, 5, 7},
       {"op 254 consumes its word", Cat({{254, 0, 5}, Set(6, 1), kEnd}), 5, 0},
   };
@@ -131,10 +135,10 @@ TEST_F(Interpreter, FlagsAreBitsOfWords) {
 
 TEST_F(Interpreter, AFlagNumberAbove4095ShowsTheRangeErrorAndEndsTheProgram) {
   const Bytes cases[] = {
-      SetFlagOp(4096),                            // write
-      Cat({{2}, W(5), W(4096)}),                  // read
-      Cat({{3}, W(5), {23}, W(65535), {0}}),      // read in an expression
-      Cat({{28}, W(5000), W(0)}),                 // conditional jump
+      SetFlagOp(4096),                        // write
+      Cat({{2}, W(5), W(4096)}),              // read
+      Cat({{3}, W(5), {23}, W(65535), {0}}),  // read in an expression
+      Cat({{28}, W(5000), W(0)}),             // conditional jump
   };
   for (const Bytes& op : cases) {
     Start(Cat({op, Set(7, 1), kEnd}));
@@ -177,7 +181,7 @@ TEST_F(Interpreter, TimedPauseTakesItsTicksAndCtrlShortensItEightfold) {
     bool ctrl;
     std::uint32_t pause_ticks;
   } cases[] = {{0, false, 1}, {1, false, 1}, {2, false, 2}, {16, false, 16},
-               {16, true, 2},  {17, true, 3}, {1, true, 1},  {255, true, 32}};
+               {16, true, 2}, {17, true, 3}, {1, true, 1},  {255, true, 32}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "n " << int(c.n) << " ctrl " << c.ctrl);
     Start(Cat({{107, c.n}, Set(1, 1), kEnd}));

@@ -8,11 +8,11 @@
 //   ;! count PATH N            the array at PATH has N elements
 //
 // PATH names members with '.' and array elements with [i]: work[3], dialogs[0].text.
+#include <gtest/gtest.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -94,7 +94,9 @@ QJsonValue At(const QJsonValue& root, const std::string& path) {
   return v;
 }
 
-void PrintTo(const RunSpec& spec, std::ostream* os) { *os << spec.name; }
+void PrintTo(const RunSpec& spec, std::ostream* os) {
+  *os << spec.name;
+}
 
 class ScenarioRun : public testing::TestWithParam<RunSpec> {};
 
@@ -104,32 +106,38 @@ TEST_P(ScenarioRun, EndsInTheExpectedState) {
   const fs::path built(TAMRIK_SCENARIO_BUILD);
   const fs::path snx = game.root() / "data" / "SNX";
   fs::copy_file(built / (spec.name + ".SNX"), snx / "INIT.SNX");
-  for (const std::string& other : spec.with) fs::copy_file(built / (other + ".SNX"), snx / (other + ".SNX"));
+  for (const std::string& other : spec.with)
+    fs::copy_file(built / (other + ".SNX"), snx / (other + ".SNX"));
   std::string input;
   for (const std::string& line : spec.input) input += line + "\n";
   test::WriteText(game.root() / "input.txt", input);
   const std::string state = (game.root() / "state.json").string();
 
   ASSERT_EQ(test::RunRunner({"--data", game.data(), "--slots", game.slots(), "--ticks",
-                             std::to_string(spec.ticks), "--input", (game.root() / "input.txt").string(),
-                             "--state", state}),
+                             std::to_string(spec.ticks), "--input",
+                             (game.root() / "input.txt").string(), "--state", state}),
             0);
   const test::Bytes raw = test::ReadFile(state);
-  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(raw.data()), raw.size()));
+  const QJsonDocument doc =
+      QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(raw.data()), raw.size()));
   ASSERT_TRUE(doc.isObject());
   const QJsonValue root = doc.object();
   for (const auto& [path, json] : spec.expect) {
-    const QJsonDocument wanted = QJsonDocument::fromJson(QByteArray::fromStdString("[" + json + "]"));
+    const QJsonDocument wanted =
+        QJsonDocument::fromJson(QByteArray::fromStdString("[" + json + "]"));
     ASSERT_TRUE(wanted.isArray()) << "bad JSON in the expectation of " << path << ": " << json;
     const QJsonValue actual = At(root, path);
     EXPECT_EQ(actual, wanted.array().at(0))
-        << path << " is " << QJsonDocument(QJsonArray{actual}).toJson(QJsonDocument::Compact).toStdString();
+        << path << " is "
+        << QJsonDocument(QJsonArray{actual}).toJson(QJsonDocument::Compact).toStdString();
   }
   for (const auto& [path, n] : spec.count) EXPECT_EQ(At(root, path).toArray().size(), n) << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioRun, testing::ValuesIn(AllRuns()),
-                         [](const testing::TestParamInfo<RunSpec>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RunSpec>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace tamrik

@@ -48,12 +48,13 @@ TEST(Assembler, ExpressionsCompileToPostfixWithCPrecedence) {
       {"1 - 2 - 3", Cat({{21}, W(1), {21}, W(2), {9, 21}, W(3), {9, 0}})},
       {"1 - (2 - 3)", Cat({{21}, W(1), {21}, W(2), {21}, W(3), {9, 9, 0}})},
       {"1 + 2 * 3", Cat({{21}, W(1), {21}, W(2), {21}, W(3), {12, 8, 0}})},
-      {"1 | 2 ^ 3 & 4 == 5", Cat({{21}, W(1), {21}, W(2), {21}, W(3), {21}, W(4), {21}, W(5),
-                                  {2, 15, 11, 10, 0}})},
+      {"1 | 2 ^ 3 & 4 == 5",
+       Cat({{21}, W(1), {21}, W(2), {21}, W(3), {21}, W(4), {21}, W(5), {2, 15, 11, 10, 0}})},
       {"1 << 2 < 3 >> 4", Cat({{21}, W(1), {21}, W(2), {16, 21}, W(3), {21}, W(4), {17, 3, 0}})},
       {"abs(-work[1]) % flag[4095]", Cat({{22}, W(1), {19, 18, 23}, W(4095), {14, 0}})},
       {"~N", Cat({{21}, W(7), {20, 0}})},
-      {"postfix(1 2 drop #30 neg ~ abs >=)", Cat({{21}, W(1), {21}, W(2), {1, 30, 19, 20, 18, 6, 0}})},
+      {"postfix(1 2 drop #30 neg ~ abs >=)",
+       Cat({{21}, W(1), {21}, W(2), {1, 30, 19, 20, 18, 6, 0}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -66,16 +67,12 @@ TEST(Assembler, TextsAreShiftJisWithEscapes) {
     const char* source;
     Bytes text;  // terminating 0 included
   } cases[] = {
-      {R"("A{name:0}B")", {'A', 16, 'B', 0}},
-      {R"("{name:15}")", {31, 0}},
-      {R"("{c:0}x{s:24}")", {3, 0, 'x', 4, 24, 0}},
-      {R"("{n}{p}{w}")", {1, 2, 5, 0}},
-      {R"("\"\\\{}")", {'"', '\\', '{', '}', 0}},
-      {R"("あｱ")", {0x82, 0xA0, 0xB1, 0}},
+      {R"("A{name:0}B")", {'A', 16, 'B', 0}},       {R"("{name:15}")", {31, 0}},
+      {R"("{c:0}x{s:24}")", {3, 0, 'x', 4, 24, 0}}, {R"("{n}{p}{w}")", {1, 2, 5, 0}},
+      {R"("\"\\\{}")", {'"', '\\', '{', '}', 0}},   {R"("あｱ")", {0x82, 0xA0, 0xB1, 0}},
       {R"("ソ表")", {0x83, 0x5C, 0x95, 0x5C, 0}},  // second bytes 0x5C
-      {R"("{x:83}{x:00}")", {0x83, 0x00, 0}},        // a lead byte takes a 0
-      {R"("ab" "cd")", {'a', 'b', 'c', 'd', 0}},
-      {R"("")", {0}},
+      {R"("{x:83}{x:00}")", {0x83, 0x00, 0}},      // a lead byte takes a 0
+      {R"("ab" "cd")", {'a', 'b', 'c', 'd', 0}},    {R"("")", {0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -96,7 +93,8 @@ TEST(Assembler, OperandFormsComeFromTheOpcodeTable) {
       {"choice 9, \"\", \"b\"", Cat({{23}, W(9), {0, 'b', 0, 0}})},
       {"pick 4, \"M\", 2, 3", Cat({{48}, W(4), {'M', 0, 2, 3}})},
       {"jumpifnot 1, end\nend: end", Cat({{17, 21}, W(1), {0}, W(7), {255}})},
-      {".op 35\n.byte 1, -1\n.word 0x1234, L\nL: text \"z\"", Cat({{35, 1, 255}, W(0x1234), W(7), {'z', 0}})},
+      {".op 35\n.byte 1, -1\n.word 0x1234, L\nL: text \"z\"",
+       Cat({{35, 1, 255}, W(0x1234), W(7), {'z', 0}})},
       {"skipword 0xBEEF ; a comment", Cat({{254}, W(0xBEEF)})},
   };
   for (const auto& c : cases) {
@@ -145,13 +143,15 @@ TEST(Assembler, ReportsMistakesWithTheirLinesAndProducesNothing) {
     ASSERT_FALSE(result.diagnostics.empty());
     const auto& d = result.diagnostics[0];
     EXPECT_EQ(d.line, c.line);
-    EXPECT_NE(d.ToString().find("bad.tas:" + std::to_string(c.line) + ": error: "), std::string::npos);
+    EXPECT_NE(d.ToString().find("bad.tas:" + std::to_string(c.line) + ": error: "),
+              std::string::npos);
     EXPECT_NE(d.message.find(c.message), std::string::npos) << d.message;
   }
   // Every faulty line is reported, not just the first.
   EXPECT_EQ(Assemble("foo\nset 1\nend\nbar", "x.tas").diagnostics.size(), 3u);
   // More than eight choice lines is only a warning.
-  const auto nine = Assemble("choice 1, \"1\", \"2\", \"3\", \"4\", \"5\", \"6\", \"7\", \"8\", \"9\"", "c.tas");
+  const auto nine =
+      Assemble("choice 1, \"1\", \"2\", \"3\", \"4\", \"5\", \"6\", \"7\", \"8\", \"9\"", "c.tas");
   EXPECT_TRUE(nine.ok());
   ASSERT_EQ(nine.diagnostics.size(), 1u);
   EXPECT_TRUE(nine.diagnostics[0].warning);
@@ -186,7 +186,8 @@ TEST(ScenarioRoundTrip, EveryOpcodeAssemblesBackToTheSameBytes) {
   const std::string listing = Disassemble(bytes);
   EXPECT_GT(listing.find(".byte"), listing.find("text \"")) << "all code is found";
   EXPECT_EQ(AssembleOk(listing), bytes) << listing;
-  EXPECT_NE(listing.find("calc 3, (work[12] + 5) * 2 % 7 < 10 | flag[300] ^ ~work[1] & -abs(work[2] - 3)"),
+  EXPECT_NE(listing.find(
+                "calc 3, (work[12] + 5) * 2 % 7 < 10 | flag[300] ^ ~work[1] & -abs(work[2] - 3)"),
             std::string::npos)
       << listing;
   EXPECT_NE(listing.find("msg2 @T"), std::string::npos);
@@ -223,11 +224,17 @@ Bytes RandomProgram(std::mt19937& rng, std::size_t count) {
     const OpcodeInfo& info = table[op];
     for (int i = 0; i < info.operand_count; ++i) {
       switch (info.operands[i]) {
-        case Operand::Byte: out.push_back(any(256)); break;
-        case Operand::Target: out = Cat({out, W(static_cast<std::uint16_t>(rng() % (count * 8)))}); break;
+        case Operand::Byte:
+          out.push_back(any(256));
+          break;
+        case Operand::Target:
+          out = Cat({out, W(static_cast<std::uint16_t>(rng() % (count * 8)))});
+          break;
         case Operand::Word:
         case Operand::Var:
-        case Operand::Flag: out = Cat({out, W(static_cast<std::uint16_t>(rng()))}); break;
+        case Operand::Flag:
+          out = Cat({out, W(static_cast<std::uint16_t>(rng()))});
+          break;
         case Operand::Expr:
           for (std::size_t n = rng() % 6; n > 0; --n) {
             const std::uint8_t c = any(3) == 0 ? any(255) + 1 : any(23) + 1;
@@ -236,7 +243,9 @@ Bytes RandomProgram(std::mt19937& rng, std::size_t count) {
           }
           out.push_back(0);
           break;
-        case Operand::Text: text(out, false); break;
+        case Operand::Text:
+          text(out, false);
+          break;
         case Operand::Message: {
           const std::uint8_t mode = any(4) == 0 ? any(256) : any(3);
           out.push_back(mode);
@@ -271,7 +280,9 @@ TEST(ScenarioRoundTrip, ArbitraryImagesRoundTripByteForByte) {
     }
     const std::string listing = Disassemble(image);
     const auto back = Assemble(listing, "round.tas");
-    ASSERT_TRUE(back.ok()) << (back.diagnostics.empty() ? "" : back.diagnostics[0].ToString()) << "\n" << listing;
+    ASSERT_TRUE(back.ok()) << (back.diagnostics.empty() ? "" : back.diagnostics[0].ToString())
+                           << "\n"
+                           << listing;
     ASSERT_EQ(back.bytes, image) << listing;
   }
 }

@@ -44,7 +44,9 @@ class EvalStack {
   bool invalid_ = false;
 };
 
-inline std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+inline std::int32_t Wrap(std::int64_t v) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
 
 }  // namespace
 
@@ -60,7 +62,9 @@ std::uint16_t GetFlag(Engine& e, std::uint16_t n) {
   return (e.script.flag[n / 16] >> (n % 16)) & 1u;
 }
 
-std::int16_t& Work(Engine& e, std::uint16_t index) { return e.script.work[index & 0xFF]; }
+std::int16_t& Work(Engine& e, std::uint16_t index) {
+  return e.script.work[index & 0xFF];
+}
 
 std::uint16_t Evaluate(Engine& e) {
   EvalStack stack;
@@ -72,17 +76,39 @@ std::uint16_t Evaluate(Engine& e) {
       const std::int32_t left = stack.Pop();
       std::int32_t r = 0;
       switch (code) {
-        case 2: r = left == right; break;
-        case 3: r = left < right; break;
-        case 4: r = left > right; break;
-        case 5: r = left <= right; break;
-        case 6: r = left >= right; break;
-        case 7: r = left != right; break;
-        case 8: r = Wrap(static_cast<std::int64_t>(left) + right); break;
-        case 9: r = Wrap(static_cast<std::int64_t>(left) - right); break;
-        case 10: r = left | right; break;
-        case 11: r = left ^ right; break;
-        case 12: r = Wrap(static_cast<std::int64_t>(left) * right); break;
+        case 2:
+          r = left == right;
+          break;
+        case 3:
+          r = left < right;
+          break;
+        case 4:
+          r = left > right;
+          break;
+        case 5:
+          r = left <= right;
+          break;
+        case 6:
+          r = left >= right;
+          break;
+        case 7:
+          r = left != right;
+          break;
+        case 8:
+          r = Wrap(static_cast<std::int64_t>(left) + right);
+          break;
+        case 9:
+          r = Wrap(static_cast<std::int64_t>(left) - right);
+          break;
+        case 10:
+          r = left | right;
+          break;
+        case 11:
+          r = left ^ right;
+          break;
+        case 12:
+          r = Wrap(static_cast<std::int64_t>(left) * right);
+          break;
         case 13:
         case 14:
           if (right == 0) {
@@ -93,25 +119,43 @@ std::uint16_t Evaluate(Engine& e) {
             r = code == 13 ? left / right : left % right;
           }
           break;
-        case 15: r = left & right; break;
-        case 16: r = Wrap(static_cast<std::int64_t>(static_cast<std::uint32_t>(left) << (right & 31))); break;
-        case 17: r = Wrap(static_cast<std::uint32_t>(left) >> (right & 31)); break;
+        case 15:
+          r = left & right;
+          break;
+        case 16:
+          r = Wrap(static_cast<std::int64_t>(static_cast<std::uint32_t>(left) << (right & 31)));
+          break;
+        case 17:
+          r = Wrap(static_cast<std::uint32_t>(left) >> (right & 31));
+          break;
       }
       stack.Push(r);
       continue;
     }
     switch (code) {
-      case 1: stack.Pop(); break;
+      case 1:
+        stack.Pop();
+        break;
       case 18: {
         const std::int32_t x = stack.Pop();
         stack.Push(x < 0 ? Wrap(-static_cast<std::int64_t>(x)) : x);
         break;
       }
-      case 19: stack.Push(Wrap(-static_cast<std::int64_t>(stack.Pop()))); break;
-      case 20: stack.Push(~stack.Pop()); break;
-      case 21: stack.Push(FetchWord(e)); break;
-      case 22: stack.Push(Work(e, FetchWord(e))); break;
-      case 23: stack.Push(GetFlag(e, FetchWord(e))); break;
+      case 19:
+        stack.Push(Wrap(-static_cast<std::int64_t>(stack.Pop())));
+        break;
+      case 20:
+        stack.Push(~stack.Pop());
+        break;
+      case 21:
+        stack.Push(FetchWord(e));
+        break;
+      case 22:
+        stack.Push(Work(e, FetchWord(e)));
+        break;
+      case 23:
+        stack.Push(GetFlag(e, FetchWord(e)));
+        break;
       default:
         stack.Pop();
         DrawScreenText(e, kScenarioBug);

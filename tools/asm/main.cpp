@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     }
   }
   if (source_path.empty()) return Usage("no source file");
-  if (out_path.empty()) out_path = std::filesystem::path(source_path).replace_extension(".SNX").string();
+  if (out_path.empty())
+    out_path = std::filesystem::path(source_path).replace_extension(".SNX").string();
 
   const auto source = tamrik::scenario::ReadBytes(source_path);
   if (!source) {

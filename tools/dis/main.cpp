@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     std::cout << source;
     return std::cout ? 0 : 1;
   }
-  if (!tamrik::scenario::WriteBytes(out_path, std::vector<std::uint8_t>(source.begin(), source.end()))) {
+  if (!tamrik::scenario::WriteBytes(out_path,
+                                    std::vector<std::uint8_t>(source.begin(), source.end()))) {
     std::cerr << "tamrik-dis: cannot write " << out_path << "\n";
     return 1;
   }

@@ -44,9 +44,8 @@ class Assembler {
       if (it == symbols_.end()) {
         Report(f.line, "unknown name '" + f.symbol + "'");
       } else if (it->second < f.min || it->second > f.max) {
-        Report(f.line, "'" + f.symbol + "' = " + std::to_string(it->second) +
-                           " is out of range " + std::to_string(f.min) + " to " +
-                           std::to_string(f.max));
+        Report(f.line, "'" + f.symbol + "' = " + std::to_string(it->second) + " is out of range " +
+                           std::to_string(f.min) + " to " + std::to_string(f.max));
       } else {
         Patch(out_.bytes, f.offset, f.size, it->second);
       }
@@ -70,14 +69,16 @@ class Assembler {
     if (std::find(kReserved.begin(), kReserved.end(), name) != kReserved.end()) {
       throw SyntaxError("'" + name + "' is a reserved word");
     }
-    if (!symbols_.emplace(name, value).second) throw SyntaxError("'" + name + "' is already defined");
+    if (!symbols_.emplace(name, value).second)
+      throw SyntaxError("'" + name + "' is already defined");
   }
 
   void Statement(TokenCursor& in) {
     const Token& head = in.Next();
     if (head.kind != TokenKind::Name) {
-      throw SyntaxError("expected an instruction but found " +
-                        (head.kind == TokenKind::String ? std::string("a text") : "'" + head.text + "'"));
+      throw SyntaxError("expected an instruction but found " + (head.kind == TokenKind::String
+                                                                    ? std::string("a text")
+                                                                    : "'" + head.text + "'"));
     }
     const std::string word = head.text;
     if (word == ".equ") {
@@ -100,7 +101,8 @@ class Assembler {
       Text(in);
     } else if (word == ".op") {
       const Value v = ParseValue(in, "an opcode");
-      if (!v.symbol.empty() || v.number < 0 || v.number > 255) throw SyntaxError(".op takes 0 to 255");
+      if (!v.symbol.empty() || v.number < 0 || v.number > 255)
+        throw SyntaxError(".op takes 0 to 255");
       const auto& info = Opcodes()[v.number];
       if (!info.name.empty()) {
         throw SyntaxError("opcode " + std::to_string(v.number) + " is '" + std::string(info.name) +
@@ -121,11 +123,12 @@ class Assembler {
     for (int k = 0; k < info.operand_count; ++k) {
       if (k > 0 && !in.Accept(",")) {
         throw SyntaxError("'" + std::string(info.name) + "' takes " +
-                          std::to_string(info.operand_count) + " operands; expected ',' but found " +
-                          in.Describe());
+                          std::to_string(info.operand_count) +
+                          " operands; expected ',' but found " + in.Describe());
       }
       if (in.AtEnd() || in.IsPunct(",")) {
-        throw SyntaxError("'" + std::string(info.name) + "' is missing operand " + std::to_string(k + 1));
+        throw SyntaxError("'" + std::string(info.name) + "' is missing operand " +
+                          std::to_string(k + 1));
       }
       Operand(info.operands[k], in);
     }
@@ -134,21 +137,40 @@ class Assembler {
   void Operand(tamrik::Operand form, TokenCursor& in) {
     using O = tamrik::Operand;
     switch (form) {
-      case O::Byte: out_.Put(ParseValue(in, "a byte"), 1, 0, 255, "byte"); break;
-      case O::Word: out_.Word(ParseValue(in, "a number"), "number"); break;
-      case O::Var: out_.Index(ParseValue(in, "a variable number"), "variable"); break;
-      case O::Flag: out_.Index(ParseValue(in, "a flag number"), "flag"); break;
-      case O::Target: out_.Index(ParseValue(in, "a label"), "target"); break;
-      case O::Expr: CompileExpression(in, out_); break;
-      case O::Text: Text(in); break;
-      case O::Message: Message(in); break;
-      case O::ChoiceLines: ChoiceLines(in); break;
+      case O::Byte:
+        out_.Put(ParseValue(in, "a byte"), 1, 0, 255, "byte");
+        break;
+      case O::Word:
+        out_.Word(ParseValue(in, "a number"), "number");
+        break;
+      case O::Var:
+        out_.Index(ParseValue(in, "a variable number"), "variable");
+        break;
+      case O::Flag:
+        out_.Index(ParseValue(in, "a flag number"), "flag");
+        break;
+      case O::Target:
+        out_.Index(ParseValue(in, "a label"), "target");
+        break;
+      case O::Expr:
+        CompileExpression(in, out_);
+        break;
+      case O::Text:
+        Text(in);
+        break;
+      case O::Message:
+        Message(in);
+        break;
+      case O::ChoiceLines:
+        ChoiceLines(in);
+        break;
     }
   }
 
   // One or more adjacent quoted texts, stored as one text operand.
   ByteString Quoted(TokenCursor& in) {
-    if (in.Peek().kind != TokenKind::String) throw SyntaxError("expected a text but found " + in.Describe());
+    if (in.Peek().kind != TokenKind::String)
+      throw SyntaxError("expected a text but found " + in.Describe());
     ByteString bytes;
     while (in.Peek().kind == TokenKind::String) {
       const ByteString part = EncodeText(in.Next().text);

@@ -82,13 +82,21 @@ std::optional<Instruction> Decode(const Bytes& bytes, std::size_t at) {
     d.form = info.operands[k];
     bool ok = true;
     switch (d.form) {
-      case Operand::Byte: ok = r.Byte(d.number); break;
+      case Operand::Byte:
+        ok = r.Byte(d.number);
+        break;
       case Operand::Word:
       case Operand::Var:
       case Operand::Flag:
-      case Operand::Target: ok = r.Word(d.number); break;
-      case Operand::Expr: ok = r.Expression(d.bytes); break;
-      case Operand::Text: ok = r.Text(d.bytes); break;
+      case Operand::Target:
+        ok = r.Word(d.number);
+        break;
+      case Operand::Expr:
+        ok = r.Expression(d.bytes);
+        break;
+      case Operand::Text:
+        ok = r.Text(d.bytes);
+        break;
       case Operand::Message:
         ok = r.Byte(d.number);
         if (ok && d.number == kModeText) ok = r.Text(d.bytes);
@@ -184,7 +192,8 @@ class Disassembler {
       pos += items_.back().length;
     }
     for (const Item& item : items_) {
-      if (referenced_.count(item.at)) labels_[item.at] = Label(item.kind == Kind::Text ? 'T' : 'L', item.at);
+      if (referenced_.count(item.at))
+        labels_[item.at] = Label(item.kind == Kind::Text ? 'T' : 'L', item.at);
     }
     if (referenced_.count(bytes_.size())) labels_[bytes_.size()] = Label('L', bytes_.size());
   }
@@ -213,10 +222,14 @@ class Disassembler {
       case Operand::Byte:
       case Operand::Word:
       case Operand::Var:
-      case Operand::Flag: return std::to_string(d.number);
-      case Operand::Target: return Reference(d.number);
-      case Operand::Expr: return RenderExpression(d.bytes);
-      case Operand::Text: return Quote(d.bytes);
+      case Operand::Flag:
+        return std::to_string(d.number);
+      case Operand::Target:
+        return Reference(d.number);
+      case Operand::Expr:
+        return RenderExpression(d.bytes);
+      case Operand::Text:
+        return Quote(d.bytes);
       case Operand::Message:
         if (d.number == kModeText) return Quote(d.bytes);
         if (d.number == kModeOffset) return "@" + Reference(d.offset);
@@ -233,7 +246,8 @@ class Disassembler {
 
   std::string Statement(const Item& item) const {
     if (item.kind == Kind::Text) {
-      return "text " + Quote(Bytes(bytes_.begin() + item.at, bytes_.begin() + item.at + item.length - 1));
+      return "text " +
+             Quote(Bytes(bytes_.begin() + item.at, bytes_.begin() + item.at + item.length - 1));
     }
     if (item.kind == Kind::Data) {
       std::string out = ".byte ";

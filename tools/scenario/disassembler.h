@@ -15,6 +15,7 @@ struct DisassemblyOptions {
   bool offsets = false;  // end each instruction line with a comment giving its offset
 };
 
-std::string Disassemble(const std::vector<std::uint8_t>& bytes, const DisassemblyOptions& options = {});
+std::string Disassemble(const std::vector<std::uint8_t>& bytes,
+                        const DisassemblyOptions& options = {});
 
 }  // namespace tamrik::scenario

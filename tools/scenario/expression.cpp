@@ -6,7 +6,14 @@ namespace tamrik::scenario {
 namespace {
 
 enum Code : std::uint8_t {
-  kEnd = 0, kDrop = 1, kAbs = 18, kNeg = 19, kNot = 20, kLiteral = 21, kWork = 22, kFlag = 23,
+  kEnd = 0,
+  kDrop = 1,
+  kAbs = 18,
+  kNeg = 19,
+  kNot = 20,
+  kLiteral = 21,
+  kWork = 22,
+  kFlag = 23,
 };
 
 struct BinaryOp {
@@ -16,9 +23,22 @@ struct BinaryOp {
 };
 
 constexpr std::array<BinaryOp, 16> kBinaryOps = {{
-    {"|", 10, 1},  {"^", 11, 2},  {"&", 15, 3},  {"==", 2, 4},  {"!=", 7, 4},  {"<", 3, 5},
-    {">", 4, 5},   {"<=", 5, 5},  {">=", 6, 5},  {"<<", 16, 6}, {">>", 17, 6}, {"+", 8, 7},
-    {"-", 9, 7},   {"*", 12, 8},  {"/", 13, 8},  {"%", 14, 8},
+    {"|", 10, 1},
+    {"^", 11, 2},
+    {"&", 15, 3},
+    {"==", 2, 4},
+    {"!=", 7, 4},
+    {"<", 3, 5},
+    {">", 4, 5},
+    {"<=", 5, 5},
+    {">=", 6, 5},
+    {"<<", 16, 6},
+    {">>", 17, 6},
+    {"+", 8, 7},
+    {"-", 9, 7},
+    {"*", 12, 8},
+    {"/", 13, 8},
+    {"%", 14, 8},
 }};
 constexpr int kLoosest = 1, kTightestBinary = 8, kUnaryLevel = 9, kAtomLevel = 10;
 
@@ -138,7 +158,9 @@ struct Node {
   int level;
 };
 
-std::string Wrapped(const Node& n, bool wrap) { return wrap ? "(" + n.text + ")" : n.text; }
+std::string Wrapped(const Node& n, bool wrap) {
+  return wrap ? "(" + n.text + ")" : n.text;
+}
 
 std::optional<std::string> RenderInfix(const std::vector<std::uint8_t>& codes) {
   std::vector<Node> stack;

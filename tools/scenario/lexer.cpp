@@ -8,8 +8,12 @@ namespace {
 bool IsNameStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '.';
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsNameChar(char c) {
+  return IsNameStart(c) || IsDigit(c);
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -113,15 +117,19 @@ bool TokenCursor::Accept(std::string_view punct) {
 }
 
 void TokenCursor::Expect(std::string_view punct) {
-  if (!Accept(punct)) throw SyntaxError("expected '" + std::string(punct) + "' but found " + Describe());
+  if (!Accept(punct))
+    throw SyntaxError("expected '" + std::string(punct) + "' but found " + Describe());
 }
 
 std::string TokenCursor::Describe() const {
   const Token& t = Peek();
   switch (t.kind) {
-    case TokenKind::End: return "the end of the line";
-    case TokenKind::String: return "a text";
-    default: return "'" + t.text + "'";
+    case TokenKind::End:
+      return "the end of the line";
+    case TokenKind::String:
+      return "a text";
+    default:
+      return "'" + t.text + "'";
   }
 }
 

@@ -82,7 +82,8 @@ int ParseNumber(std::string_view digits, int base, int max, std::string_view esc
     if (v < 0) throw SyntaxError("bad number in {" + std::string(escape) + "}");
     value = value * base + v;
     if (value > max) {
-      throw SyntaxError("{" + std::string(escape) + "} is out of range 0 to " + std::to_string(max));
+      throw SyntaxError("{" + std::string(escape) + "} is out of range 0 to " +
+                        std::to_string(max));
     }
   }
   return value;
@@ -129,14 +130,16 @@ ByteString EncodeText(std::string_view body) {
   while (i < body.size()) {
     const char c = body[i];
     if (c == '\\') {
-      if (i + 1 >= body.size() || (body[i + 1] != '"' && body[i + 1] != '\\' && body[i + 1] != '{')) {
+      if (i + 1 >= body.size() ||
+          (body[i + 1] != '"' && body[i + 1] != '\\' && body[i + 1] != '{')) {
         throw SyntaxError("unknown escape in text (use \\\", \\\\ or \\{)");
       }
       out.push_back(static_cast<std::uint8_t>(body[i + 1]));
       i += 2;
     } else if (c == '{') {
       const auto close = body.find('}', i);
-      if (close == std::string_view::npos) throw SyntaxError("'{' without its '}' (write \\{ for a brace)");
+      if (close == std::string_view::npos)
+        throw SyntaxError("'{' without its '}' (write \\{ for a brace)");
       AppendEscape(out, body.substr(i + 1, close - i - 1));
       i = close + 1;
     } else {
