@@ -195,6 +195,19 @@ TEST(ScenarioRoundTrip, EveryOpcodeAssemblesBackToTheSameBytes) {
   EXPECT_NE(listing.find("choice 10, \"はい\", \"いいえ\", \"{name:0}に聞く\""), std::string::npos);
 }
 
+TEST(Disassembler, LabelsTargetsAndTextsAndKeepsUnreachedBytesAsData) {
+  // 0: jumpifset 0 into the middle of the message at 9; 5: jump 9; 8: unreached; 9: msg1
+  // mode 2 with its text at 14; 13: end; 14: the text.
+  const Bytes image =
+      Cat({{28}, W(0), W(11), {16}, W(9), {0xEE}, {29, 2}, W(14), {255}, {'h', 'i', 0}});
+  const std::string listing = Disassemble(image);
+  for (const char* line : {"jumpifset 0, 0x000B\n", "jump L0009\n", ".byte 0xEE\n", "\nL0009:\n",
+                           "msg1 @T000E\n", "end\n", "\nT000E:\n", "text \"hi\"\n"}) {
+    EXPECT_NE(listing.find(line), std::string::npos) << line << " in\n" << listing;
+  }
+  EXPECT_EQ(AssembleOk(listing), image);
+}
+
 // Random well-formed instructions with random operands: texts with any pairs, codes and
 // macros, expressions with faulty codes, messages of every mode, targets anywhere.
 Bytes RandomProgram(std::mt19937& rng, std::size_t count) {

@@ -271,12 +271,16 @@ class Disassembler {
     std::string out = "; " + (options.title.empty() ? std::string("scenario") : options.title) +
                       ": " + std::to_string(bytes_.size()) + " bytes\n";
     for (const Item& item : items_) {
-      if (const auto it = labels_.find(item.at); it != labels_.end()) out += it->second + ":\n";
+      if (const auto it = labels_.find(item.at); it != labels_.end()) {
+        out += "\n" + it->second + ":\n";  // a blank line before each label
+      }
       out += kIndent + Statement(item);
       if (options.offsets) out += "  ; " + Hex(item.at);
       out += '\n';
     }
-    if (const auto it = labels_.find(bytes_.size()); it != labels_.end()) out += it->second + ":\n";
+    if (const auto it = labels_.find(bytes_.size()); it != labels_.end()) {
+      out += "\n" + it->second + ":\n";
+    }
     return out;
   }
 
