@@ -201,7 +201,7 @@ std::string RenderPostfix(const std::vector<std::uint8_t>& codes) {
   for (std::size_t i = 0; i < codes.size(); ++i) {
     if (i > 0) out += ' ';
     const std::uint8_t c = codes[i];
-    if (c >= kLiteral && c <= kFlag) {
+    if (c >= kLiteral && c <= kFlag && i + 2 < codes.size()) {
       const std::string n = std::to_string(codes[i + 1] | (codes[i + 2] << 8));
       i += 2;
       out += c == kLiteral ? n : (c == kWork ? "work[" : "flag[") + n + "]";
