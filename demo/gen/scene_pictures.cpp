@@ -332,27 +332,29 @@ void NightSky(QPainter& p, const QRectF& r, std::uint32_t seed) {
   }
 }
 
-// The hilltop under the stars, two friends and a telescope.
-void Hilltop(const fs::path& cg) {
-  QImage img = NewImage(kFramedW, kFramedH, Qt::black);
+// The hilltop under the stars, two friends and a telescope: framed, and on the bare canvas.
+void Hilltop(const fs::path& cg, const char* name, int w, int h) {
+  QImage img = NewImage(w, h, Qt::black);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
-  NightSky(p, QRectF(0, 0, kFramedW, kFramedH), 31);
-  Sparkle(p, QPointF(380, 70), 8, QColor(255, 250, 230));
-  Sparkle(p, QPointF(90, 50), 6, QColor(220, 230, 255));
+  NightSky(p, QRectF(0, 0, w, h), 31);
+  const double dx = (w - kFramedW) / 2.0;  // the figures stay in the middle
+  Sparkle(p, QPointF(dx + 380, 70), 8, QColor(255, 250, 230));
+  Sparkle(p, QPointF(dx + 90, 50), 6, QColor(220, 230, 255));
   const QColor ink(6, 9, 18);
   QPainterPath hill;
-  hill.moveTo(0, kFramedH);
+  hill.moveTo(0, h);
   hill.lineTo(0, 330);
-  hill.quadTo(250, 270, 496, 342);
-  hill.lineTo(496, kFramedH);
+  hill.quadTo(w / 2.0, 270, w, 342);
+  hill.lineTo(w, h);
   hill.closeSubpath();
   p.fillPath(hill, ink);
+  p.translate(dx, 0);
   p.setPen(Qt::NoPen);
   p.setBrush(ink);
-  for (const auto& [x, h] : std::array<std::array<double, 2>, 2>{{{214, 0}, {252, 3}}}) {
-    p.drawEllipse(QPointF(x, 266 - h), 9, 10);
-    p.drawRoundedRect(QRectF(x - 12, 274 - h, 24, 30), 9, 9);
+  for (const auto& [x, lift] : std::array<std::array<double, 2>, 2>{{{214, 0}, {252, 3}}}) {
+    p.drawEllipse(QPointF(x, 266 - lift), 9, 10);
+    p.drawRoundedRect(QRectF(x - 12, 274 - lift, 24, 30), 9, 9);
   }
   QPainterPath legs;
   legs.moveTo(318, 262);
@@ -360,13 +362,11 @@ void Hilltop(const fs::path& cg) {
   legs.moveTo(318, 262);
   legs.lineTo(332, 300);
   p.fillPath(Thick(legs, 3), ink);
-  p.save();
   p.translate(318, 256);
   p.rotate(-40);
   p.drawRoundedRect(QRectF(-28, -6, 56, 12), 3, 3);
-  p.restore();
   p.end();
-  WriteBmp24(P(cg, "_CG03.BMP"), img);
+  WriteBmp24(P(cg, name), img);
 }
 
 // A wide bare picture, shorter than the canvas: the meteor shower.
@@ -484,7 +484,8 @@ void WriteScenePictures(const fs::path& cg) {
   Title(cg);
   Dusk(cg);
   ClubRoom(cg);
-  Hilltop(cg);
+  Hilltop(cg, "_CG03.BMP", kFramedW, kFramedH);
+  Hilltop(cg, "SKY.BMP", 640, 480);
   MeteorShower(cg);
   Ending(cg);
   TelescopeStrip(cg);
