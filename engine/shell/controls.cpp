@@ -54,6 +54,14 @@ bool Usable(const Controls& controls, const Control& c) {
   return true;
 }
 
+// An edit with a byte limit refuses a text that has no Shift-JIS form or is too long for it,
+// and keeps the text it had.
+bool Fits(Engine& e, const Control& c, const std::string& text) {
+  if (c.kind != ControlKind::Edit || c.max_bytes <= 0) return true;
+  const auto sjis = e.platform.codec->Utf8ToSjis(text);
+  return sjis && static_cast<int>(sjis->size()) <= c.max_bytes;
+}
+
 }  // namespace
 
 void SetSpinValue(Engine& e, std::string_view name, int value) {
@@ -96,6 +104,8 @@ bool ActOnControl(Engine& e, std::string_view name, ControlAction action,
       Run(e, key, action);
       return true;
     case ControlAction::Text:
+      e.controls.focus = key;
+      if (!Fits(e, *c, argument)) return true;
       c->caption = argument;
       Run(e, key, action);
       return true;
@@ -115,6 +125,7 @@ bool ActOnControl(Engine& e, std::string_view name, ControlAction action,
       }
       return true;
     case ControlAction::Enter:
+      e.controls.focus = key;
       // Enter on a focused button presses it.
       Run(e, key, c->kind == ControlKind::Button ? ControlAction::Click : ControlAction::Enter);
       return true;

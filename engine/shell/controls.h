@@ -68,8 +68,10 @@ class Controls {
 
 // The player's action on a control, as the platform's widget or the runner's script reports
 // it: clicks, spin arrows and list selections change the model as the control would and
-// run the bound handlers. Actions on hidden or disabled controls are ignored. Returns false
-// when there is no such control.
+// run the bound handlers. Typing into an edit with a byte limit keeps its text when the new
+// one has no Shift-JIS form or takes more bytes. Text and Enter give the control the focus.
+// Actions on hidden or disabled controls are ignored. Returns false when there is no such
+// control.
 bool ActOnControl(Engine& e, std::string_view name, ControlAction action,
                   const std::string& argument = {});
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QValidator>
 
 #include "engine/shell/engine.h"
 #include "platform/qt/qt_text.h"
@@ -35,13 +36,29 @@ class ModelSpin : public QSpinBox {
   std::string name_;
 };
 
+// Refuses, as it is typed, a text that has no Shift-JIS form or is longer than the edit's
+// byte limit. Input methods keep working: only committed text is validated.
+class SjisLimitValidator : public QValidator {
+ public:
+  SjisLimitValidator(QObject* parent, int max_bytes) : QValidator(parent), max_bytes_(max_bytes) {}
+  State validate(QString& input, int&) const override {
+    const auto sjis = QtTextCodec().Utf8ToSjis(input.toStdString());
+    return sjis && static_cast<int>(sjis->size()) <= max_bytes_ ? Acceptable : Invalid;
+  }
+
+ private:
+  int max_bytes_;
+};
+
 QColor ToQColor(Color c) { return QColor::fromRgb(c); }
 
 QRect ToQRect(const Rect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
 }  // namespace
 
-PanelViews::PanelViews(Engine& engine, QWidget* form) : engine_(engine) { Create(form); }
+PanelViews::PanelViews(Engine& engine, QWidget* form) : engine_(engine), form_(form) {
+  Create(form);
+}
 
 void PanelViews::Act(const std::string& name, int action, const std::string& argument) {
   try {
@@ -73,12 +90,14 @@ void PanelViews::Create(QWidget* form) {
         break;
       case ControlKind::Button: {
         auto* b = new QPushButton(parent);
+        b->setAutoDefault(true);  // Enter presses the focused button
         connect(b, &QPushButton::clicked, this, [this, name] { Act(name, int(ControlAction::Click)); });
         w = b;
         break;
       }
       case ControlKind::Edit: {
         auto* edit = new QLineEdit(parent);
+        if (c.max_bytes > 0) edit->setValidator(new SjisLimitValidator(edit, c.max_bytes));
         connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
           Act(name, int(ControlAction::Text), text.toStdString());
         });
@@ -120,6 +139,10 @@ void PanelViews::Create(QWidget* form) {
 }
 
 bool PanelViews::eventFilter(QObject* watched, QEvent* event) {
+  // The model follows the focus wherever the player moves it.
+  if (event->type() == QEvent::FocusIn) {
+    synced_focus_ = engine_.controls.focus = watched->objectName().toStdString();
+  }
   if (event->type() == QEvent::MouseButtonDblClick) {
     const std::string name = watched->objectName().toStdString();
     if (engine_.controls.HandlerFor(name, ControlAction::DblClick)) {
@@ -198,7 +221,11 @@ void PanelViews::Sync() {
   }
   if (engine_.controls.focus != synced_focus_) {
     synced_focus_ = engine_.controls.focus;
-    if (auto it = widgets_.find(synced_focus_); it != widgets_.end()) it->second->setFocus();
+    if (auto it = widgets_.find(synced_focus_); it != widgets_.end()) {
+      it->second->setFocus();
+    } else if (synced_focus_.empty()) {
+      form_->setFocus();  // a closed panel gives the keys back to the main form
+    }
   }
 }
 

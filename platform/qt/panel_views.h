@@ -31,6 +31,7 @@ class PanelViews : public QObject {
   void Create(QWidget* form);
 
   Engine& engine_;
+  QWidget* form_;
   std::map<std::string, QWidget*> widgets_;
   std::string synced_focus_;
 };
