@@ -104,7 +104,8 @@ bool TypeToken(Engine& e, std::uint8_t c) {
       return false;
     }
     case kWait:
-      if (e.shell.sft != 2) e.text.cwait = true;
+      // A wait code in last place has nothing left to wait for.
+      if (e.shell.sft != 2 && e.shell.MainProc == &TypeProc) e.text.cwait = true;
       return true;
     default:
       break;
