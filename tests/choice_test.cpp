@@ -1,6 +1,7 @@
+#include "engine/text/choice.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/text/choice.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -54,8 +55,8 @@ TEST_F(Choice, RowsFollowTheMouseYOnly) {
   EXPECT_EQ(t().selcnt, 3);
   const struct {
     int y, row;
-  } cases[] = {{379, -1}, {380, 0}, {398, 0}, {399, 1}, {417, 1}, {418, 2},
-               {343, -1}, {342, -2}, {0, -20}, {479, 5}};
+  } cases[] = {{379, -1}, {380, 0},  {398, 0},  {399, 1}, {417, 1},
+               {418, 2},  {343, -1}, {342, -2}, {0, -20}, {479, 5}};
   for (const auto& c : cases) {
     MouseAt(600, c.y);
     h_->Tick();
@@ -111,7 +112,9 @@ TEST_F(Choice, HighlightInvertsTheRowUnderTheMouseAndRestoresTheLast) {
   const Surface& img = e().gfx.IMG;
   const Surface plain = img;
   // " ≫ ab" is 6 bytes: the row spans wpx to wpx + 7 fdx, one fdy high.
-  const auto inverted = [&](int x, int y) { return img.Pixel(x, y) == (~plain.Pixel(x, y) & 0xFFFFFF); };
+  const auto inverted = [&](int x, int y) {
+    return img.Pixel(x, y) == (~plain.Pixel(x, y) & 0xFFFFFF);
+  };
   const auto same = [&](int x, int y) { return img.Pixel(x, y) == plain.Pixel(x, y); };
   MouseAt(5, 385);
   h_->Tick();

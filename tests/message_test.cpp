@@ -1,6 +1,7 @@
+#include "engine/text/message.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/text/message.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -19,7 +20,9 @@ Bytes Repeat(Bytes unit, int n) {
   return out;
 }
 
-Bytes Text(const std::string& ascii) { return Bytes(ascii.begin(), ascii.end()); }
+Bytes Text(const std::string& ascii) {
+  return Bytes(ascii.begin(), ascii.end());
+}
 
 const Bytes kFullWidthA = {0x82, 0x60};  // Ａ
 
@@ -60,7 +63,7 @@ TEST_F(Message, SpeedSetsTheTokensTypedPerTick) {
       {24, 0, {1, 2, 1, 2, 1, 2, 1, 2}},
       {96, 0, {6, 6}},
       {0, 0, {12}},
-      {96, 2, {12}},  // Ctrl alone
+      {96, 2, {12}},    // Ctrl alone
       {96, 3, {6, 6}},  // Ctrl with Shift is not fast-forward
   };
   for (const auto& c : cases) {
@@ -133,12 +136,17 @@ TEST_F(Message, AFullPageClearsTheBoxAndGoesOnAtRowZeroNextTick) {
 }
 
 TEST_F(Message, NewLineNeverClearsTheBoxAndNewPageAlwaysDoes) {
-  Start(Cat({{kMsg0, 1, 2}, Text("a"), {1, 1, 1, 1, 1}, Text("b"), {0, kMsg0, 1, 2}, Text("c"),
+  Start(Cat({{kMsg0, 1, 2},
+             Text("a"),
+             {1, 1, 1, 1, 1},
+             Text("b"),
+             {0, kMsg0, 1, 2},
+             Text("c"),
              {0, kClick}}));
   msg().spd = 0;
   h_->Tick();
   h_->Tick();
-  EXPECT_EQ(msg().csy, 19 + 5 * 19);  // past the text area, no overflow test
+  EXPECT_EQ(msg().csy, 19 + 5 * 19);                    // past the text area, no overflow test
   EXPECT_NE(Img(40, 380 + 19), kBoxColour & 0xFFFFFF);  // the "a" cell is still there
   h_->Tick();
   h_->Tick();
@@ -153,12 +161,10 @@ TEST_F(Message, ColourAndSizeCodesPersistAndBadArgumentsChangeNothing) {
     int height, fdx, fdy;
     Color colour;
   } cases[] = {
-      {{3, 2}, 16, 8, 19, col16[2]},
-      {{4, 24}, 24, 12, 27, kBlack},
-      {{4, 13}, 13, 7, 16, kBlack},
-      {{3, 16}, 16, 8, 19, kBlack},  // colour beyond the table
-      {{4, 0}, 16, 8, 19, kBlack},   // size 0
-      {{4}, 16, 8, 19, kBlack},      // size code in last place, its argument is the 0 that ends
+      {{3, 2}, 16, 8, 19, col16[2]}, {{4, 24}, 24, 12, 27, kBlack},
+      {{4, 13}, 13, 7, 16, kBlack},  {{3, 16}, 16, 8, 19, kBlack},  // colour beyond the table
+      {{4, 0}, 16, 8, 19, kBlack},                                  // size 0
+      {{4}, 16, 8, 19, kBlack},  // size code in last place, its argument is the 0 that ends
   };
   for (const auto& c : cases) {
     // The code comes in one message; the next message finds it still in force.
@@ -198,10 +204,10 @@ TEST_F(Message, MarkerBlinksTwoFramesAndAClickLeavesItWhite) {
     h_->Tick();
     seen.push_back(at_marker());
   }
-  EXPECT_EQ(seen[8], before);                     // wait tick 9: nothing drawn yet
-  EXPECT_EQ(seen[9], kBlue & 0xFFFFFF);           // tick 10: frame 1
+  EXPECT_EQ(seen[8], before);            // wait tick 9: nothing drawn yet
+  EXPECT_EQ(seen[9], kBlue & 0xFFFFFF);  // tick 10: frame 1
   EXPECT_EQ(seen[18], kBlue & 0xFFFFFF);
-  EXPECT_EQ(seen[19], kRed & 0xFFFFFF);           // tick 20: frame 0
+  EXPECT_EQ(seen[19], kRed & 0xFFFFFF);  // tick 20: frame 0
   EXPECT_EQ(Img(584, 446), kRed & 0xFFFFFF);
   EXPECT_EQ(Img(608, 470), before);  // the rectangle's far edge is outside
   Click();
@@ -272,16 +278,17 @@ TEST_F(Message, SpeakerLabelsNameTheirEntries) {
     int speaker;
     const char* label;
   } cases[] = {
-      {1, "【 ＢＢ 】"}, {2, "【 ＡＡ 】"}, {3, "【 ＤＤ 】"}, {18, "【 ＳＳ 】"}, {19, ""}, {21, ""},
+      {1, "【 ＢＢ 】"},  {2, "【 ＡＡ 】"}, {3, "【 ＤＤ 】"},
+      {18, "【 ＳＳ 】"}, {19, ""},          {21, ""},
   };
   for (const auto& c : cases) {
     const std::uint8_t op = c.speaker == 1 ? kMsg1 : c.speaker == 2 ? kMsg2 : 50 + c.speaker;
     Start({op, 1, 0, kClick});
     auto& mcr = e().script.mcr;
-    mcr[0] = "\x82\x60\x82\x60";  // ＡＡ
-    mcr[1] = "\x82\x61\x82\x61";  // ＢＢ
-    mcr[2] = "\x82\x62\x82\x62";  // ＣＣ
-    mcr[3] = "\x82\x63\x82\x63";  // ＤＤ
+    mcr[0] = "\x82\x60\x82\x60";   // ＡＡ
+    mcr[1] = "\x82\x61\x82\x61";   // ＢＢ
+    mcr[2] = "\x82\x62\x82\x62";   // ＣＣ
+    mcr[3] = "\x82\x63\x82\x63";   // ＤＤ
     mcr[18] = "\x82\x72\x82\x72";  // ＳＳ
     h_->Tick();
     const Surface expected = ExpectedBox(e(), c.label);
@@ -298,7 +305,7 @@ TEST_F(Message, NarrationTypesOverWhatTheBoxShows) {
   msg().spd = 0;
   h_->Tick();
   h_->Tick();
-  h_->Tick();  // narration starts: the box is not redrawn
+  h_->Tick();                                          // narration starts: the box is not redrawn
   EXPECT_NE(Img(42, 380 + 8), kBoxColour & 0xFFFFFF);  // the label is still there
   EXPECT_EQ(msg().csy, 19);
 }

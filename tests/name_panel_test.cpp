@@ -1,9 +1,10 @@
+#include "engine/text/name_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "engine/text/name_panel.h"
 #include "engine/text/names.h"
 #include "support/fixtures.h"
 
@@ -17,14 +18,14 @@ TEST(StripName, DropsSpacesAndControlsKeepsEverythingElse) {
     std::string in, out;
   } cases[] = {
       {"   ", ""},
-      {"\x81\x40\x81\x40", ""},                                  // full-width spaces only
-      {" \x8E\x52\x81\x40\x93\x63 ", "\x8E\x52\x93\x63"},        // 山　田 with spaces around
-      {"a\tb\x01\x7F", "ab\x7F"},                                // controls go, DEL stays
-      {"\xB1\xB2 \xB3", "\xB1\xB2\xB3"},                         // half-width katakana stay
-      {"\x83\x5C\x83\x7C", "\x83\x5C\x83\x7C"},                  // trail bytes 0x5C, 0x7C
-      {"\x81\x40\x81", ""},                                      // a lead byte with nothing after
+      {"\x81\x40\x81\x40", ""},                            // full-width spaces only
+      {" \x8E\x52\x81\x40\x93\x63 ", "\x8E\x52\x93\x63"},  // 山　田 with spaces around
+      {"a\tb\x01\x7F", "ab\x7F"},                          // controls go, DEL stays
+      {"\xB1\xB2 \xB3", "\xB1\xB2\xB3"},                   // half-width katakana stay
+      {"\x83\x5C\x83\x7C", "\x83\x5C\x83\x7C"},            // trail bytes 0x5C, 0x7C
+      {"\x81\x40\x81", ""},                                // a lead byte with nothing after
       {"ab\x82", "ab"},
-      {"\x81\x41", "\x81\x41"},                                  // 、 is not a space
+      {"\x81\x41", "\x81\x41"},  // 、 is not a space
   };
   for (const auto& c : cases) EXPECT_EQ(StripName(c.in), c.out) << c.in;
 }
@@ -152,10 +153,10 @@ TEST_F(NamePanel, EditsRefuseTextThatShiftJisCannotHoldInEightBytes) {
   } cases[] = {
       {"あいうえお", false},  // 10 bytes
       {"abcdefghi", false},   // 9 bytes
-      {"鈴木😀", false},      // no Shift-JIS form
+      {"鈴木😀", false},       // no Shift-JIS form
       {"한국", false},
       {"abcdefgh", true},
-      {"ｱｲｳｴｵｶｷｸ", true},    // half-width katakana take one byte each
+      {"ｱｲｳｴｵｶｷｸ", true},  // half-width katakana take one byte each
       {"", true},
   };
   for (const auto& c : cases) {
@@ -182,7 +183,8 @@ TEST(NamePanelRunner, WidgetActionsReachThePanel) {
   std::ifstream in(state);
   std::stringstream json;
   json << in.rdbuf();
-  EXPECT_NE(json.str().find("\"mcr\":[\"一郎\",\"美咲\",\"山田\""), std::string::npos) << json.str();
+  EXPECT_NE(json.str().find("\"mcr\":[\"一郎\",\"美咲\",\"山田\""), std::string::npos)
+      << json.str();
   EXPECT_NE(json.str().find("\"main_proc\":\"ClickWaitProc\""), std::string::npos);
   EXPECT_NE(json.str().find("\"name\":false"), std::string::npos);
 }

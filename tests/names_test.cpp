@@ -1,6 +1,7 @@
+#include "engine/text/names.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/text/names.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -46,9 +47,9 @@ TEST_F(TitleNamesFile, KeysCommentsAndFallbacks) {
                   "\r\n"
                   "defmcr0 = 一郎\r\n"
                   "MCR5=花子\r\n"
-                  "mcr6=\xF0\x9F\x98\x80\n"                  // no Shift-JIS form: the demo's
-                  "mcr7=あいうえおかきくけ\n"                  // 18 bytes: cut to 8 characters
-                  "mcr8=abcdefghijklmnoあ\n"                   // cut before a split character
+                  "mcr6=\xF0\x9F\x98\x80\n"    // no Shift-JIS form: the demo's
+                  "mcr7=あいうえおかきくけ\n"  // 18 bytes: cut to 8 characters
+                  "mcr8=abcdefghijklmnoあ\n"   // cut before a split character
                   "mcr1=別名\n"
                   "mcr19=ignored\n"
                   "no equals sign\n"

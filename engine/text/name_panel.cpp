@@ -18,7 +18,9 @@ constexpr const char* kOk = "NameEntryButton";
 
 void Idle(Engine&) {}
 
-Rect At(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
+Rect At(int x, int y, int w, int h) {
+  return {x, y, x + w, y + h};
+}
 
 Control Make(const char* name, ControlKind kind, Rect bounds, const char* caption, Font font) {
   Control c;
@@ -108,8 +110,8 @@ void CreateNamePanel(Engine& e) {
                         "あなたの名前を入力して下さい。", Font{19, kBlack, true});
   FitLabel(e, prompt);
   c.Add(prompt);
-  c.Add(Make("NameHelpLabel", ControlKind::Label, At(88, 28, 126, 12),
-             "苗字             名前", Font{12, kGrey, false}));
+  c.Add(Make("NameHelpLabel", ControlKind::Label, At(88, 28, 126, 12), "苗字             名前",
+             Font{12, kGrey, false}));
   c.Add(NameEdit(kSecond, At(88, 40, 104, 26), 1));
   c.Add(NameEdit(kFirst, At(192, 40, 105, 26), 0));
   c.Add(Button("DefNameButton", At(48, 72, 88, 22), "標準設定", 3));
@@ -140,8 +142,8 @@ void OpenNamePanel(Engine& e, std::string_view prompt_utf8, int first, int secon
   Control& label = e.controls["NameLabel"];
   label.caption = std::string(prompt_utf8);
   FitLabel(e, label);
-  label.bounds = label.bounds.Offset((panel.bounds.Width() - label.bounds.Width()) / 2 -
-                                         label.bounds.Left, 0);
+  label.bounds =
+      label.bounds.Offset((panel.bounds.Width() - label.bounds.Width()) / 2 - label.bounds.Left, 0);
   const int w = panel.bounds.Width();
   const int h = panel.bounds.Height();
   const int left = (e.platform.window->ScreenWidth() - w) / 2;

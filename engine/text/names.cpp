@@ -91,8 +91,8 @@ std::string FormatNamesFile(const TitleNames& names) {
 void LoadTitleNames(Engine& e) {
   std::array<std::optional<std::string>, kMacros> mcr;
   std::array<std::optional<std::string>, 4> defmcr;
-  const auto data = ReadWholeFile(ResolvePath(e.shell.DatPath + std::string(kNamesFile)),
-                                  kMaxFileBytes);
+  const auto data =
+      ReadWholeFile(ResolvePath(e.shell.DatPath + std::string(kNamesFile)), kMaxFileBytes);
   if (data) {
     std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
