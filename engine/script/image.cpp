@@ -1,7 +1,6 @@
 #include "engine/script/image.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/platform/files.h"
 #include "engine/platform/sjis.h"
@@ -81,7 +80,7 @@ void LoadScenario(Engine& e, std::string_view name) {
                          path);
   }
   // Bytes past the end of a shorter file keep what an earlier image left there.
-  std::memcpy(s.snx.data(), data->data(), data->size());
+  std::copy(data->begin(), data->end(), s.snx.begin());
   SetInx(e, 0);
   s.snxname[s.lvl] = CutTo(name, kNameMax);
 }

@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+The seeds are small, well-formed inputs that reach each part of the engine, so the fuzzer
+starts from the paths that matter rather than from nothing. Run it after changing a seed;
+the files it writes are committed.
+"""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def w(v):
+    return struct.pack('<H', v & 0xFFFF)
+
+
+def text(s):
+    return s.encode('shift_jis') + b'\0'
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, 'corpus', target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), 'wb') as f:
+        f.write(data)
+
+
+# Player input of the interpreter target: (kind, a, b, c) per tick.
+def move(x, y): return bytes([0, x // 3, y // 2, 0])
+def click(right=False): return bytes([1, int(right), 0, 0])
+def key(mods): return bytes([4, mods, 0, 0])
+def keyup(): return bytes([5, 0, 0, 0])
+def answer(i): return bytes([6, i, 0, 0])
+def widget(control, action, arg=0): return bytes([7, control, action, arg])
+def idle(n=1): return bytes([3, 0, 0, 0]) * n
+
+
+def scenario(image, events=b''):
+    return w(len(image)) + image + events
+
+
+def interpreter_seeds():
+    expr = bytes([22]) + w(3) + bytes([21]) + w(5) + bytes([8, 21]) + w(10) + bytes([3, 0])
+    seeds = {
+        'empty': scenario(b'', idle(4)),
+        'end': scenario(bytes([255])),
+        'arithmetic': scenario(
+            bytes([0]) + w(3) + w(7) + bytes([3]) + w(4) + expr + bytes([8]) + w(4) + w(65535) +
+            bytes([18]) + w(17) + bytes([28]) + w(17) + w(0) + bytes([255])),
+        'message': scenario(
+            bytes([21, 1]) + text('こんにちは\x01次の行\x02') + bytes([29, 1]) +
+            text('「\x10です」') + bytes([22, 255]),
+            idle(3) + click() + idle(20) + key(2) + idle(10) + keyup() + click() + idle(5)),
+        'choice': scenario(
+            bytes([23]) + w(9) + text('はい') + text('いいえ') + b'\0' + bytes([255]),
+            move(300, 400) + idle(2) + move(300, 420) + click() + idle(3)),
+        'picture': scenario(
+            bytes([103, 40]) + text('CG01') + bytes([104, 101, 40]) + text('CG01') +
+            bytes([51, 22, 255]),
+            idle(60) + click(True) + idle(3) + click() + idle(30)),
+        'calls': scenario(
+            bytes([28]) + w(1) + w(12) + bytes([18]) + w(1) + bytes([25]) + text('INIT') +
+            bytes([26])),
+        'pause_random': scenario(
+            bytes([107, 5, 31]) + w(6) + w(2) + bytes([16]) + w(0)),
+        'save_panel': scenario(
+            bytes([38]) + w(20) + w(21) + bytes([37]) + w(20) + w(21) + bytes([22, 255]),
+            idle(2) + widget(0, 0) + widget(1, 3, 3) + widget(2, 0) + answer(0) + idle(2) +
+            widget(3, 1) + idle(2)),
+        'name_panel': scenario(
+            bytes([44, 21, 1]) + text('\x10') + bytes([45, 22, 255]),
+            idle(2) + widget(4, 2, 0x21) + widget(5, 6) + widget(6, 0) + idle(3)),
+        'settings_panel': scenario(
+            bytes([107, 200]),
+            click(True) + idle(2) + click(True) + idle(2) + widget(8, 4) + widget(9, 5) +
+            widget(10, 1) + widget(11, 0) + answer(1) + idle(3)),
+        'pick_anime': scenario(
+            bytes([48]) + w(5) + text('CG01') + bytes([1, 1, 46, 1, 49, 255]),
+            move(100, 100) + idle(2) + click() + idle(40)),
+        'music_restart': scenario(
+            bytes([32]) + text('BGM01') + bytes([34, 33, 108, 106, 105, 255])),
+        # A jump to offset 65534, where a 'set' instruction's operands run past the end.
+        'overrun': scenario(bytes([16]) + w(65534)),
+    }
+    for name, data in seeds.items():
+        write('interpreter', name, data)
+
+
+def evaluate_seeds():
+    seeds = {
+        'less_than': bytes([0, 22]) + w(3) + bytes([0, 21]) + w(5) + bytes([8, 21]) + w(10) +
+        bytes([3, 0]),
+        'left_over': bytes([0, 21]) + w(1) + bytes([21]) + w(2) + bytes([0]),
+        'bad_code': bytes([0, 21]) + w(5) + bytes([30, 0]),
+        'divide': bytes([0, 21]) + w(7) + bytes([21]) + w(0) + bytes([13, 21]) + w(7) +
+        bytes([19, 21]) + w(2) + bytes([14, 0]),
+        'shifts': bytes([0, 21]) + w(1) + bytes([21]) + w(33) + bytes([16, 21]) + w(1) +
+        bytes([19, 21]) + w(28) + bytes([17, 0]),
+        'flag': bytes([0, 23]) + w(4095) + bytes([23]) + w(4096) + bytes([0]),
+        'at_end': bytes([1, 21, 0xFF]),
+        'unary': bytes([0, 21]) + w(9) + bytes([19, 18, 20, 22]) + w(300) + bytes([12, 0]),
+    }
+    for name, data in seeds.items():
+        write('evaluate', name, data)
+
+
+def profile_seeds():
+    seeds = {
+        'installed': b'TAMRIK\0DatPath\0/media/cdrom/TAMRIK/\0'
+                     b'[TAMRIK]\r\nExePath=/home/a/TAMRIK/\r\nDatPath=x\r\n',
+        'other_sections': b'tamrik\0datpath\0/d/\0[Other]\nDatPath=no\n\n[Tamrik]\n'
+                          b'; comment\nExePath = "/q/"\n[Last]\nk=v',
+        'no_section': b'TAMRIK\0DatPath\0/x/\0DatPath=/loose/\nkey\n=value\n',
+        'empty': b'TAMRIK\0DatPath\0\0',
+        'sjis': b'TAMRIK\0DatPath\0C:\\\x83\x51\x81\x5b\x83\x80\\\0[TAMRIK]\nDatPath=\x82\xa0\xff\n',
+    }
+    for name, data in seeds.items():
+        write('profile', name, data)
+
+
+if __name__ == '__main__':
+    interpreter_seeds()
+    evaluate_seeds()
+    profile_seeds()
