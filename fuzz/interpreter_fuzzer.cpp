@@ -1,10 +1,11 @@
 // The whole engine on an arbitrary scenario image: the input is split into the image of
 // "INIT" and a stream of player input, run through the headless core for a bounded number
-// of ticks. A refused start, an error box with Shutdown and a scenario that ends are normal
+// of ticks (one per input event and a few more). A refused start, an error box with Shutdown and a scenario that ends are normal
 // outcomes; only a crash or a sanitizer report is a finding.
 //
 // Input: a little-endian word N, then N bytes of the image, then events of four bytes
 // (kind, a, b, c), each applied before a tick.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,8 +23,12 @@ using tamrik::headless::HeadlessEngine;
 using tamrik::headless::InputEvent;
 
 constexpr int kMaxTicks = 200;
-// Instructions over the whole run; a scenario busy in a loop costs a million per tick.
-constexpr int kMaxInstructions = 200000;
+constexpr int kTailTicks = 30;
+// Instructions and message boxes over the whole run. A scenario caught in a loop runs a
+// million instructions a tick, and one that loops over a fault shows a box or draws a
+// message on each round: the run stops there, as a player would.
+constexpr int kMaxInstructions = 20000;
+constexpr std::size_t kMaxFaults = 16;
 
 const tamrik::fuzz::GameFolder* game = nullptr;
 
@@ -87,14 +92,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HeadlessEngine h(640, 480);
   int instructions = 0;
   h.engine.script.on_step = [&](std::uint16_t, std::uint8_t) {
-    if (++instructions > kMaxInstructions) tamrik::Shutdown(h.engine);
+    if (++instructions > kMaxInstructions || h.dialogs.shown.size() > kMaxFaults ||
+        h.window.screen_text.size() > kMaxFaults) {
+      tamrik::Shutdown(h.engine);
+    }
   };
   tamrik::StartupOptions options;
   options.exe_folder = game->slots();
   options.data_dir = game->data();
   if (!h.Start(options)) return 0;
 
-  for (int t = 0; t < kMaxTicks && !h.engine.shell.ended; ++t) {
+  // One tick after each event, then a few for what the last events started.
+  const int ticks = std::min<int>(kMaxTicks, static_cast<int>(in.remaining() / 4) + kTailTicks);
+  for (int t = 0; t < ticks && !h.engine.shell.ended; ++t) {
     if (in.remaining() >= 4) {
       const std::uint8_t kind = in.U8(), a = in.U8(), b = in.U8(), c = in.U8();
       const InputEvent ev = MakeEvent(h, kind, a, b, c);

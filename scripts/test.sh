@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: the normal build, then
-# the sanitizer build when TAMRIK_SANITIZE_TOO=1 (CI sets it).
+# the sanitizer build and a short run of each fuzz target when TAMRIK_SANITIZE_TOO=1 (CI
+# sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -16,4 +17,6 @@ if [ "${TAMRIK_SANITIZE_TOO:-0}" = 1 ]; then
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
     ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  # A short run of each fuzz target (a third build with only the targets and their libraries).
+  scripts/fuzz.sh "${TAMRIK_FUZZ_SECONDS:-20}"
 fi

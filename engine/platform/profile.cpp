@@ -1,11 +1,14 @@
 #include "engine/platform/profile.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/platform/files.h"
 
 namespace tamrik {
 namespace {
+
+constexpr std::size_t kMaxProfileBytes = 1 << 20;
 
 std::string_view Trim(std::string_view s) {
   const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -84,7 +87,8 @@ std::string ReadProfileString(const std::string& file, std::string_view section,
                               std::string_view key, std::string_view fallback,
                               std::size_t buffer_size) {
   // Profiles are small; a file over a megabyte is not one and reads as missing.
-  const auto data = ReadWholeFile(file, 1 << 20);
+  bool too_long = false;
+  const auto data = ReadWholeFile(file, kMaxProfileBytes, &too_long);
   if (!data) return std::string(fallback);
   const std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
   return ReadProfileStringFromText(text, section, key, fallback, buffer_size);
@@ -132,7 +136,12 @@ std::string UpdateProfileText(std::string_view text, std::string_view section,
 
 bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key,
                         std::string_view value) {
-  const auto data = ReadWholeFile(file, 1 << 20);
+  bool too_long = false;
+  const auto data = ReadWholeFile(file, kMaxProfileBytes, &too_long);
+  // Rewriting a file too long to be a profile, or one that exists but cannot be read, would
+  // lose its other lines: leave it alone.
+  std::error_code ec;
+  if (too_long || (!data && std::filesystem::exists(ResolvePath(file), ec))) return false;
   const std::string_view text =
       data ? std::string_view(reinterpret_cast<const char*>(data->data()), data->size())
            : std::string_view();
