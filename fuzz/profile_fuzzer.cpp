@@ -70,8 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (after != value.substr(0, 255)) std::abort();
   // The update replaced the key's line, inserted it into its section, or appended the
   // section and the key: every other line of the old text is still there, in order.
-  const auto old_lines = Lines(text);
-  const auto new_lines = Lines(updated);
+  const auto without_bom = [](std::string_view t) {
+    return t.starts_with("\xEF\xBB\xBF") ? t.substr(3) : t;
+  };
+  const auto old_lines = Lines(without_bom(text));
+  const auto new_lines = Lines(without_bom(updated));
   const std::size_t n = old_lines.size();
   std::size_t i = 0;
   while (i < n && i < new_lines.size() && old_lines[i] == new_lines[i]) ++i;

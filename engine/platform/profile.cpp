@@ -28,6 +28,14 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// A byte-order mark that an editor put before the first line; returns it and removes it.
+std::string_view TakeByteOrderMark(std::string_view& text) {
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (!text.starts_with(kBom)) return {};
+  text.remove_prefix(kBom.size());
+  return kBom;
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
@@ -67,6 +75,7 @@ bool KeyOf(std::string_view line, std::string_view& key, std::string_view& value
 std::string ReadProfileStringFromText(std::string_view text, std::string_view section,
                                       std::string_view key, std::string_view fallback,
                                       std::size_t buffer_size) {
+  TakeByteOrderMark(text);
   bool in_section = false;
   for (std::string_view line : SplitLines(text)) {
     std::string_view name, k, v;
@@ -96,10 +105,10 @@ std::string ReadProfileString(const std::string& file, std::string_view section,
 
 std::string UpdateProfileText(std::string_view text, std::string_view section,
                               std::string_view key, std::string_view value) {
+  std::string out(TakeByteOrderMark(text));
   const std::string eol = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
   const std::string entry = std::string(key) + "=" + std::string(value);
   std::vector<std::string_view> lines = SplitLines(text);
-  std::string out;
   bool in_section = false;
   bool done = false;
   std::size_t last_in_section = std::string_view::npos;  // index of the section's last line
