@@ -63,7 +63,7 @@ InputEvent MakeEvent(const HeadlessEngine& h, std::uint8_t kind, std::uint8_t a,
       if (action == "select") ev.args.push_back(std::to_string(static_cast<int>(c) - 2));
       if (action == "text") {
         std::string text;
-        for (int i = 0; i < (c & 7); ++i) text += kTextPieces[(c >> 3) % 9 + i % 2];
+        for (int i = 0; i < (c & 7); ++i) text += kTextPieces[((c >> 3) + i % 2) % 9];
         ev.args.push_back(text);
       }
       break;

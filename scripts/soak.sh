@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Plays the demo title through tamrik-run under AddressSanitizer and UndefinedBehaviorSanitizer
+# for a long time with random but reproducible input: clicks, right clicks, Ctrl, mouse moves,
+# message-box answers and actions on every panel. Passes when the run ends normally with no
+# sanitizer report and no leak, and every slot file it wrote loads back through the engine.
+#
+#   scripts/soak.sh [TICKS] [SEED]        default 200000 ticks, seed 1
+#
+# Builds build-asan first unless SOAK_BUILD_DIR names a build that already holds tamrik-run
+# and the demo data (the sanitizer build's CTest does that).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+ticks=${1:-200000}
+seed=${2:-1}
+
+if [ -n "${SOAK_BUILD_DIR:-}" ]; then
+  build=$SOAK_BUILD_DIR
+else
+  build=build-asan
+  CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTAMRIK_SANITIZE=ON \
+    -DTAMRIK_BENCH=OFF >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target tamrik-run demo_data
+fi
+run=$build/tamrik-run
+data=$build/demo/data/
+[ -x "$run" ] && [ -f "$build/demo/DATA00" ] || { echo "soak.sh: no tamrik-run or demo in $build" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tamrik-soak.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/slots"
+# As the installer leaves them: the start-up file and seven copies of it.
+for n in 00 01 02 03 04 05 06 FF; do cp "$build/demo/DATA00" "$work/slots/DATA$n"; done
+
+# The input script, from a 32-bit linear congruential generator so that every machine makes
+# the same one.
+state=$seed
+next() { state=$(( (state * 1103515245 + 12345) & 0x7fffffff )); r=$(( state >> 8 )); }
+widgets=("SaveList select" "SaveButton click" "SaveCancelButton click" "SaveList dblclick"
+         "FirstNameEdit text" "SecondNameEdit text" "NameEntryButton click"
+         "DefNameButton click" "NameCancelButton click" "ResoSpin up" "ResoSpin down"
+         "MouseSpin up" "SpeedSpin down" "SpeedSpin up" "MuteBtn click" "WaveBtn click"
+         "MidiBtn click" "MidiBtn2 click" "ExitButton click" "EndButton click")
+answers=(OK OK OK Cancel Yes No)
+{
+  t=1
+  while [ $t -le "$ticks" ]; do
+    next; t=$(( t + 1 + r % 12 ))
+    next; kind=$(( r % 100 ))
+    if   [ $kind -lt 45 ]; then echo "$t click left"
+    elif [ $kind -lt 55 ]; then next; echo "$t move $(( r % 1024 )) $(( (r >> 10) % 768 ))"
+    elif [ $kind -lt 60 ]; then echo "$t click right"
+    elif [ $kind -lt 65 ]; then echo "$t keydown ctrl"; echo "$(( t + 40 )) keyup"
+    elif [ $kind -lt 75 ]; then next; echo "$t answer ${answers[r % ${#answers[@]}]}"
+    else
+      next; w=${widgets[r % ${#widgets[@]}]}
+      case $w in
+        *select) next; echo "$t widget $w $(( r % 7 ))" ;;
+        *text) next; echo "$t widget $w 名前$(( r % 100 ))" ;;
+        *) echo "$t widget $w" ;;
+      esac
+    fi
+  done
+} | sort -s -n -k1,1 > "$work/input.txt"
+
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
+export QT_QPA_PLATFORM=offscreen
+echo "soak.sh: $ticks ticks, seed $seed, $(wc -l < "$work/input.txt") input events"
+status=0
+"$run" --data "$data" --slots "$work/slots" --ticks "$ticks" --input "$work/input.txt" \
+  --state "$work/state.json" 2>"$work/stderr" || status=$?
+if [ $status -ne 0 ] || grep -q "Sanitizer\|runtime error" "$work/stderr"; then
+  cat "$work/stderr" >&2
+  echo "soak.sh: the run failed (exit status $status)" >&2
+  exit 1
+fi
+grep -o '"tick":[0-9]*,"ended":[a-z]*' "$work/state.json" || true
+
+# Each slot the run wrote loads back: as the start-up file of a fresh run, its variables and
+# flags must come out as stored.
+saved=0
+for n in 01 02 03 04 05 06 FF; do
+  slot=$work/slots/DATA$n
+  cmp -s "$slot" "$build/demo/DATA00" && continue
+  saved=$((saved + 1))
+  [ "$(stat -c %s "$slot")" = 1088 ] || { echo "soak.sh: DATA$n is not 1088 bytes" >&2; exit 1; }
+  mkdir -p "$work/check"
+  cp "$slot" "$work/check/DATA00"
+  "$run" --data "$data" --slots "$work/check" --ticks 0 --state "$work/check.json" \
+    2>"$work/stderr" || { cat "$work/stderr" >&2; echo "soak.sh: DATA$n does not load" >&2; exit 1; }
+  words() { od -An -v -t d2 -j "$1" -N 512 "$slot" | tr -s ' \n' ',' | sed 's/^,//;s/,$//'; }
+  uwords() { od -An -v -t u2 -j "$1" -N 512 "$slot" | tr -s ' \n' ',' | sed 's/^,//;s/,$//'; }
+  grep -q "\"work\":\[$(words 64)\]" "$work/check.json" &&
+    grep -q "\"flag\":\[$(uwords 576)\]" "$work/check.json" ||
+    { echo "soak.sh: DATA$n loads back different" >&2; exit 1; }
+done
+echo "soak.sh: passed; $saved slot files written and loaded back"
