@@ -35,6 +35,7 @@ constexpr int kDispX = 192, kDispY = 144;
 struct Plan {
   std::deque<int> choices;                // 1-based menu rows
   std::deque<std::pair<int, int>> picks;  // canvas points the cursor's hot spot should touch
+  std::deque<std::pair<std::string, std::string>> names;  // given and family name (UTF-8)
 };
 
 class Player {
@@ -80,7 +81,17 @@ class Player {
   void Decide() {
     const Engine& e = h_.engine;
     const std::string proc = e.shell.MainProc ? e.shell.MainProc->name : "";
-    if (proc == "ClickWaitProc" || (proc == "TypeProc" && e.text.cwait)) {
+    const Control* name_panel = e.controls.Find("NamePanel");
+    const Control* save_panel = e.controls.Find("SavePanel");
+    if (name_panel && name_panel->visible && !plan_.names.empty()) {
+      const auto [given, family] = plan_.names.front();
+      plan_.names.pop_front();
+      Input("widget FirstNameEdit text " + given);
+      Input("widget SecondNameEdit text " + family);
+      Input("widget NameEntryButton click");
+    } else if (save_panel && save_panel->visible) {
+      Input("widget SaveCancelButton click");
+    } else if (proc == "ClickWaitProc" || (proc == "TypeProc" && e.text.cwait)) {
       Input("click left");
     } else if (proc == "ChoiceProc" && !plan_.choices.empty()) {
       const int row = plan_.choices.front() - 1;
@@ -145,12 +156,15 @@ TEST(Demo, PlaysThroughToTheEndAndTheRunnerReplaysIt) {
                 {8 + 146, 8 + 249},
                 {8 + 460, 8 + 60},
                 {8 + 388, 8 + 186}};
+  plan.names = {{"ハル", "日向"}, {"ミオ", "月島"}};
   Player player(slots, plan);
   const std::string script = player.Play(60000);
   const Engine& e = player.engine();
   ASSERT_TRUE(e.shell.ended) << "the demo did not end; stopped in "
                              << (e.shell.MainProc ? e.shell.MainProc->name : "the interpreter");
   EXPECT_TRUE(player.plan().picks.empty());
+  EXPECT_TRUE(player.plan().names.empty());
+  EXPECT_TRUE(player.plan().choices.empty());
   EXPECT_EQ(e.script.work[kChapter], 3);
   EXPECT_GE(e.script.work[kMemo], 600);  // book, cat and telescope looked at
 
@@ -178,6 +192,11 @@ TEST(Demo, PlaysThroughToTheEndAndTheRunnerReplaysIt) {
   // The runner, given the same input, ends in the same state.
   const QJsonObject s = ReadState(state);
   EXPECT_TRUE(s["ended"].toBool());
+  const QJsonArray mcr = s["mcr"].toArray();
+  EXPECT_EQ(mcr[0].toString().toStdString(), "ハル");
+  EXPECT_EQ(mcr[2].toString().toStdString(), "日向");
+  EXPECT_EQ(mcr[1].toString().toStdString(), "ミオ");
+  EXPECT_EQ(mcr[3].toString().toStdString(), "月島");
   EXPECT_EQ(s["tick"].toInt(), player.tick());
   const QJsonArray work = s["work"].toArray();
   for (int i = 0; i < 256; ++i) EXPECT_EQ(work[i].toInt(), e.script.work[i]) << "work " << i;

@@ -9,22 +9,10 @@
 #include <vector>
 
 #include "demo/gen/generators.h"
+#include "engine/text/names.h"
 
 namespace demo {
 namespace {
-
-struct TitleNames {
-  std::array<std::string, 19> mcr;
-  std::array<std::string, 4> defmcr;
-};
-
-// Placeholder until the engine's built-in name table lands: the same names, kept here.
-TitleNames Names() {
-  TitleNames n;
-  n.mcr = {"ソラ", "ミオ", "星野", "月島", "ミケ", "部長", "先生"};
-  n.defmcr = {"ソラ", "ミオ", "星野", "月島"};
-  return n;
-}
 
 std::string Sjis(const std::string& utf8) {
   QStringEncoder encoder("Shift_JIS");
@@ -42,19 +30,12 @@ void Save(const fs::path& path, const std::string& bytes) {
 }  // namespace
 
 void WriteNamesFile(const fs::path& file) {
-  const TitleNames n = Names();
-  std::string text = "# The names of the title's people (UTF-8).\n";
-  for (std::size_t i = 0; i < n.mcr.size(); ++i) {
-    text += "mcr" + std::to_string(i) + "=" + n.mcr[i] + "\n";
-  }
-  for (std::size_t i = 0; i < n.defmcr.size(); ++i) {
-    text += "defmcr" + std::to_string(i) + "=" + n.defmcr[i] + "\n";
-  }
-  Save(file, text);
+  // The file states the engine's own built-in names, so the two can never differ.
+  Save(file, tamrik::FormatNamesFile(tamrik::DemoTitleNames()));
 }
 
 void WriteStartupSlot(const fs::path& file) {
-  const TitleNames n = Names();
+  const tamrik::TitleNames& n = tamrik::DemoTitleNames();
   std::string slot(1088, '\0');
   slot.replace(0, 7, "Morvane");
   slot[8] = 100;  // scale in per cent
