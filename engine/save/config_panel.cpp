@@ -9,8 +9,6 @@
 namespace tamrik {
 namespace {
 
-constexpr Color kSilver = Rgb(192, 192, 192);
-
 Control Make(const char* name, const char* parent, ControlKind kind, Rect bounds,
              const char* caption = "") {
   Control c;
@@ -110,7 +108,7 @@ void CreateConfigPanel(Engine& e) {
   ok.tab_order = 0;
   c.Add(ok);
   Control notice = Make("MorvaneLabel1", "ConfigPanel", ControlKind::Label, At(146, 131, 248, 11),
-                        "tamrik — a free engine for this title");
+                        kRightsNotice);
   notice.font = Font{11, kSilver, false, FontFace::Gothic};
   c.Add(notice);
 

@@ -1,9 +1,15 @@
 // The settings panel: scale, cursor sprite, text speed, sound source and the quit button.
 #pragma once
 
+#include "engine/platform/surface.h"
+
 namespace tamrik {
 
 struct Engine;
+
+// The notice in the corner of the settings and the save panels.
+inline constexpr const char* kRightsNotice = "tamrik — a free engine for this title";
+inline constexpr Color kSilver = Rgb(192, 192, 192);
 
 // Adds the panel's controls and binds their handlers.
 void CreateConfigPanel(Engine& e);

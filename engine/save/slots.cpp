@@ -1,11 +1,168 @@
 #include "engine/save/slots.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/graphics/cursor.h"
+#include "engine/platform/files.h"
+#include "engine/platform/sjis.h"
+#include "engine/save/config_panel.h"
+#include "engine/save/save_panel.h"
+#include "engine/script/image.h"
 #include "engine/shell/engine.h"
 
 namespace tamrik {
+namespace {
 
-// Placeholders until the slot files land.
-void SaveSlot(Engine&, std::uint8_t) {}
-void LoadSlot(Engine&, std::uint8_t) {}
+constexpr char kSignature[8] = "Morvane";  // seven letters and the zero byte
+constexpr std::size_t kNameFieldSize = 12;
+// A name field keeps at least one zero byte, so a longer name is cut to this.
+constexpr std::size_t kNameFieldMax = kNameFieldSize - 1;
+
+// The sound-source buttons by their code in the file.
+constexpr const char* kSourceButtons[] = {"MuteBtn", "WaveBtn", "MidiBtn", "MidiBtn2"};
+
+void PutWord(std::vector<std::uint8_t>& out, std::uint16_t v) {
+  out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+std::uint16_t WordAt(const std::vector<std::uint8_t>& in, std::size_t at) {
+  return static_cast<std::uint16_t>(in[at] | (in[at + 1] << 8));
+}
+
+// The name as its field stores it: whole when it fits with a terminating zero, else cut
+// to 11 bytes without splitting a double-byte character.
+std::string_view FieldName(std::string_view name) {
+  if (name.size() <= kNameFieldMax) return name;
+  std::size_t end = 0;
+  while (end < name.size()) {
+    const std::size_t len = IsLeadByte(static_cast<std::uint8_t>(name[end])) ? 2 : 1;
+    if (end + len > kNameFieldMax) break;
+    end += len;
+  }
+  return name.substr(0, end);
+}
+
+// The first sound-source button checked in the order Mute, Wave, Midi; none of them: 3.
+std::uint8_t SourceCode(Engine& e) {
+  for (std::uint8_t code = 0; code < 3; ++code) {
+    if (e.controls[kSourceButtons[code]].checked) return code;
+  }
+  return 3;
+}
+
+// The four settings of a header with the signature. Each spin clamps to its range and runs
+// its change handler when the value changes; the cursor sprite and the text speed follow
+// the spins' values in any case.
+void RestoreSettings(Engine& e, const std::array<std::uint8_t, kSlotHeaderSize>& h) {
+  SetSpinValue(e, "ResoSpin", h[8]);
+  SetSpinValue(e, "MouseSpin", h[9]);
+  LoadCursorSprite(e, e.controls["MouseSpin"].value);
+  SetSpinValue(e, "SpeedSpin", h[10]);
+  SpeedSpinChange(e);
+  const char* source = h[11] < std::size(kSourceButtons) ? kSourceButtons[h[11]] : "MuteBtn";
+  if (!e.controls[source].enabled) source = "MuteBtn";
+  CheckRadio(e, source);
+}
+
+}  // namespace
+
+bool SlotFile::HasSignature() const {
+  return std::memcmp(header.data(), kSignature, sizeof kSignature) == 0;
+}
+
+std::vector<std::uint8_t> SlotFile::Encode() const {
+  std::vector<std::uint8_t> out(header.begin(), header.end());
+  out.reserve(kSlotFileSize);
+  for (std::int16_t v : work) PutWord(out, static_cast<std::uint16_t>(v));
+  for (std::uint16_t v : flag) PutWord(out, v);
+  return out;
+}
+
+std::string SlotFileName(const Engine& e, std::uint8_t n) {
+  char digits[3];
+  std::snprintf(digits, sizeof digits, "%02X", n);
+  return e.shell.ExePath + "DATA" + digits;
+}
+
+std::optional<SlotFile> ReadSlotFile(const std::string& path) {
+  const auto data = ReadWholeFile(path, kSlotFileSize);
+  if (!data || data->size() < kSlotFileSize) return std::nullopt;
+  SlotFile slot;
+  std::copy_n(data->begin(), kSlotHeaderSize, slot.header.begin());
+  for (std::size_t i = 0; i < 256; ++i) {
+    slot.work[i] = static_cast<std::int16_t>(WordAt(*data, kSlotHeaderSize + 2 * i));
+    slot.flag[i] = WordAt(*data, kSlotHeaderSize + 512 + 2 * i);
+  }
+  return slot;
+}
+
+std::string SlotName(const SlotFile& slot, int offset, const std::array<std::string, kMacros>& mcr) {
+  // The same decoding as a text operand; the header counts as followed by zero bytes.
+  const auto at = [&slot](std::size_t i) -> std::uint8_t {
+    return i < kSlotHeaderSize ? slot.header[i] : 0;
+  };
+  std::string s;
+  const auto append = [&s](std::string_view part) {
+    s.append(part.substr(0, kShortStringMax - std::min(kShortStringMax, s.size())));
+  };
+  for (std::size_t i = static_cast<std::size_t>(offset); i < kSlotHeaderSize;) {
+    const std::uint8_t b = at(i++);
+    if (b == 0) break;
+    if (b == 3 || b == 4 || IsLeadByte(b)) {
+      const char pair[2] = {static_cast<char>(b), static_cast<char>(at(i++))};
+      append(std::string_view(pair, 2));
+    } else if (b >= 16 && b <= 31) {
+      append(mcr[b - 16]);
+    } else {
+      const char one = static_cast<char>(b);
+      append(std::string_view(&one, 1));
+    }
+  }
+  return CutTo(s, kNameMax);
+}
+
+bool SaveSlot(Engine& e, std::uint8_t n) {
+  SlotFile slot;
+  std::memcpy(slot.header.data(), kSignature, sizeof kSignature);
+  slot.header[8] = static_cast<std::uint8_t>(e.controls["ResoSpin"].value);
+  slot.header[9] = static_cast<std::uint8_t>(e.controls["MouseSpin"].value);
+  slot.header[10] = static_cast<std::uint8_t>(e.controls["SpeedSpin"].value);
+  slot.header[11] = SourceCode(e);
+  for (const auto& [offset, macro] : kSlotNameFields) {
+    const std::string_view name = FieldName(e.script.mcr[macro]);
+    std::copy(name.begin(), name.end(), slot.header.begin() + offset);
+  }
+  e.script.work[0] = 0;
+  slot.work = e.script.work;
+  slot.flag = e.script.flag;
+  return WriteFileAtomically(SlotFileName(e, n), slot.Encode());
+}
+
+void LoadSlot(Engine& e, std::uint8_t n) {
+  ScriptState& s = e.script;
+  // The header is decoded in the scenario image at a borrowed level; the return reloads
+  // the scenario and puts inx back, so the game goes on where it was.
+  PushLevel(e);
+  SetInx(e, 0);
+  if (const auto slot = ReadSlotFile(SlotFileName(e, n))) {
+    std::copy(slot->header.begin(), slot->header.end(), s.snx.begin());
+    // A header without zero bytes must not run the decoder into the scenario.
+    s.snx[kSlotHeaderSize] = s.snx[kSlotHeaderSize + 1] = 0;
+    if (FetchText(e) == std::string_view(kSignature)) {
+      RestoreSettings(e, slot->header);
+      for (const auto& [offset, macro] : kSlotNameFields) {
+        SetInx(e, static_cast<std::uint16_t>(offset));
+        s.mcr[macro] = CutTo(FetchText(e), kNameMax);
+      }
+    }
+    s.work = slot->work;
+    s.flag = slot->flag;
+  }
+  ReturnScenario(e);
+  CloseSavePanel(e);
+}
 
 }  // namespace tamrik

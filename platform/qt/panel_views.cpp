@@ -126,6 +126,9 @@ void PanelViews::Create(QWidget* form) {
         auto* list = new QListWidget(parent);
         connect(list, &QListWidget::currentRowChanged, this,
                 [this, name](int row) { Act(name, int(ControlAction::Select), std::to_string(row)); });
+        // Double clicks land on the list's viewport, which the event filter does not see.
+        connect(list, &QListWidget::itemDoubleClicked, this,
+                [this, name] { Act(name, int(ControlAction::DblClick)); });
         w = list;
         break;
       }
