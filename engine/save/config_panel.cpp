@@ -21,10 +21,11 @@ Control Make(const char* name, const char* parent, ControlKind kind, Rect bounds
   return c;
 }
 
-Rect At(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
+Rect At(int x, int y, int w, int h) {
+  return {x, y, x + w, y + h};
+}
 
-Control Spin(const char* name, Rect bounds, int min, int max, int increment, int value,
-             int tab) {
+Control Spin(const char* name, Rect bounds, int min, int max, int increment, int value, int tab) {
   Control c = Make(name, "ConfigPanel", ControlKind::SpinEdit, bounds);
   c.min_value = min;
   c.max_value = max;
@@ -41,15 +42,27 @@ Control SmallLabel(const char* name, Rect bounds, const char* caption) {
   return c;
 }
 
-void ResoChanged(Engine& e) { ResoSpinChange(e); }
-void ResoDblClick(Engine& e) { SetSpinValue(e, "ResoSpin", 100); }
-void MouseChanged(Engine& e) { LoadCursorSprite(e, e.controls["MouseSpin"].value); }
-void MouseDblClick(Engine& e) { SetSpinValue(e, "MouseSpin", 1); }
-void SpeedDblClick(Engine& e) { SetSpinValue(e, "SpeedSpin", 32); }
+void ResoChanged(Engine& e) {
+  ResoSpinChange(e);
+}
+void ResoDblClick(Engine& e) {
+  SetSpinValue(e, "ResoSpin", 100);
+}
+void MouseChanged(Engine& e) {
+  LoadCursorSprite(e, e.controls["MouseSpin"].value);
+}
+void MouseDblClick(Engine& e) {
+  SetSpinValue(e, "MouseSpin", 1);
+}
+void SpeedDblClick(Engine& e) {
+  SetSpinValue(e, "SpeedSpin", 32);
+}
 
 }  // namespace
 
-int SpeedFromSetting(int v) { return v <= 0 ? v : 128 - v; }
+int SpeedFromSetting(int v) {
+  return v <= 0 ? v : 128 - v;
+}
 
 void SpeedSpinChange(Engine& e) {
   e.text.msg.spd = static_cast<std::uint16_t>(SpeedFromSetting(e.controls["SpeedSpin"].value));
@@ -65,7 +78,9 @@ void ExitButtonClick(Engine& e) {
   FormPaint(e);
 }
 
-void SetScaleLocked(Engine& e, bool locked) { e.controls["ResoSpin"].enabled = !locked; }
+void SetScaleLocked(Engine& e, bool locked) {
+  e.controls["ResoSpin"].enabled = !locked;
+}
 
 void CreateConfigPanel(Engine& e) {
   Controls& c = e.controls;
@@ -81,8 +96,8 @@ void CreateConfigPanel(Engine& e) {
   c.Add(Make("SpeedLabel", "ConfigPanel", ControlKind::Label, At(184, 80, 0, 0), "文章の表示速度"));
   c.Add(Spin("SpeedSpin", At(296, 76, 48, 25), 0, 128, -16, 96, 1));
   c.Add(SmallLabel("UpDownLabel1", At(344, 76, 33, 25), "Fast Slow"));
-  Control group = Make("SoundGroupBox", "ConfigPanel", ControlKind::GroupBox, At(24, 8, 145, 97),
-                       "音源設定");
+  Control group =
+      Make("SoundGroupBox", "ConfigPanel", ControlKind::GroupBox, At(24, 8, 145, 97), "音源設定");
   group.tab_order = 4;
   c.Add(group);
   const struct {
@@ -100,8 +115,8 @@ void CreateConfigPanel(Engine& e) {
     c.Add(radio);
     c.On(r.name, ControlAction::Click, MidiBtnClick);
   }
-  Control end = Make("EndButton", "ConfigPanel", ControlKind::Button, At(24, 108, 89, 22),
-                     "ゲーム終了");
+  Control end =
+      Make("EndButton", "ConfigPanel", ControlKind::Button, At(24, 108, 89, 22), "ゲーム終了");
   end.tab_order = 5;
   c.Add(end);
   Control ok = Make("ExitButton", "ConfigPanel", ControlKind::Button, At(288, 108, 88, 22), "ＯＫ");

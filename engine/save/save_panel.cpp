@@ -36,9 +36,13 @@ Control Make(const char* name, const char* parent, ControlKind kind, Rect bounds
   return c;
 }
 
-Rect At(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
+Rect At(int x, int y, int w, int h) {
+  return {x, y, x + w, y + h};
+}
 
-std::string Utf8(Engine& e, std::string_view sjis) { return e.platform.codec->SjisToUtf8(sjis); }
+std::string Utf8(Engine& e, std::string_view sjis) {
+  return e.platform.codec->SjisToUtf8(sjis);
+}
 
 }  // namespace
 

@@ -99,7 +99,8 @@ std::optional<SlotFile> ReadSlotFile(const std::string& path) {
   return slot;
 }
 
-std::string SlotName(const SlotFile& slot, int offset, const std::array<std::string, kMacros>& mcr) {
+std::string SlotName(const SlotFile& slot, int offset,
+                     const std::array<std::string, kMacros>& mcr) {
   // The same decoding as a text operand; the header counts as followed by zero bytes.
   const auto at = [&slot](std::size_t i) -> std::uint8_t {
     return i < kSlotHeaderSize ? slot.header[i] : 0;
