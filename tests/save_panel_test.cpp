@@ -56,8 +56,8 @@ class SavePanel : public testing::Test {
     return h_->engine;
   }
   fs::path Slot(const std::string& name) const { return game_.root() / "slots" / name; }
-  void WriteSlot(const std::string& name, const SlotSpec& spec) const {
-    test::WriteFile(Slot(name), SlotBytes(spec));
+  void WriteSlot(const std::string& name, const SlotSpec& layout) const {
+    test::WriteFile(Slot(name), SlotBytes(layout));
   }
   void Open(bool save) {
     e().save.savemode = save;

@@ -41,8 +41,8 @@ std::string Rest(std::istringstream& in) {
 }
 
 std::optional<RunSpec> ReadSpec(const fs::path& source) {
-  RunSpec spec;
-  spec.name = source.stem().string();
+  RunSpec plan;
+  plan.name = source.stem().string();
   std::ifstream in(source);
   std::string line;
   while (std::getline(in, line)) {
@@ -50,26 +50,26 @@ std::optional<RunSpec> ReadSpec(const fs::path& source) {
     std::istringstream words(line.substr(2));
     std::string verb;
     words >> verb;
-    if (verb == "ticks") words >> spec.ticks;
-    if (verb == "with") spec.with.push_back(Rest(words));
-    if (verb == "input") spec.input.push_back(Rest(words));
+    if (verb == "ticks") words >> plan.ticks;
+    if (verb == "with") plan.with.push_back(Rest(words));
+    if (verb == "input") plan.input.push_back(Rest(words));
     if (verb == "expect" || verb == "count") {
       std::string path;
       words >> path;
       const std::string value = Rest(words);
-      if (verb == "expect") spec.expect.emplace_back(path, value);
-      if (verb == "count") spec.count.emplace_back(path, std::stoi(value));
+      if (verb == "expect") plan.expect.emplace_back(path, value);
+      if (verb == "count") plan.count.emplace_back(path, std::stoi(value));
     }
   }
-  if (spec.ticks == 0) return std::nullopt;
-  return spec;
+  if (plan.ticks == 0) return std::nullopt;
+  return plan;
 }
 
 std::vector<RunSpec> AllRuns() {
   std::vector<RunSpec> runs;
   for (const auto& entry : fs::directory_iterator(TAMRIK_SCENARIO_SOURCES)) {
     if (entry.path().extension() != ".tas") continue;
-    if (auto spec = ReadSpec(entry.path())) runs.push_back(std::move(*spec));
+    if (auto plan = ReadSpec(entry.path())) runs.push_back(std::move(*plan));
   }
   std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   return runs;
@@ -94,27 +94,27 @@ QJsonValue At(const QJsonValue& root, const std::string& path) {
   return v;
 }
 
-void PrintTo(const RunSpec& spec, std::ostream* os) {
-  *os << spec.name;
+void PrintTo(const RunSpec& plan, std::ostream* os) {
+  *os << plan.name;
 }
 
 class ScenarioRun : public testing::TestWithParam<RunSpec> {};
 
 TEST_P(ScenarioRun, EndsInTheExpectedState) {
-  const RunSpec& spec = GetParam();
+  const RunSpec& plan = GetParam();
   test::GameFolder game;
   const fs::path built(TAMRIK_SCENARIO_BUILD);
   const fs::path snx = game.root() / "data" / "SNX";
-  fs::copy_file(built / (spec.name + ".SNX"), snx / "INIT.SNX");
-  for (const std::string& other : spec.with)
+  fs::copy_file(built / (plan.name + ".SNX"), snx / "INIT.SNX");
+  for (const std::string& other : plan.with)
     fs::copy_file(built / (other + ".SNX"), snx / (other + ".SNX"));
   std::string input;
-  for (const std::string& line : spec.input) input += line + "\n";
+  for (const std::string& line : plan.input) input += line + "\n";
   test::WriteText(game.root() / "input.txt", input);
   const std::string state = (game.root() / "state.json").string();
 
   ASSERT_EQ(test::RunRunner({"--data", game.data(), "--slots", game.slots(), "--ticks",
-                             std::to_string(spec.ticks), "--input",
+                             std::to_string(plan.ticks), "--input",
                              (game.root() / "input.txt").string(), "--state", state}),
             0);
   const test::Bytes raw = test::ReadFile(state);
@@ -122,7 +122,7 @@ TEST_P(ScenarioRun, EndsInTheExpectedState) {
       QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(raw.data()), raw.size()));
   ASSERT_TRUE(doc.isObject());
   const QJsonValue root = doc.object();
-  for (const auto& [path, json] : spec.expect) {
+  for (const auto& [path, json] : plan.expect) {
     const QJsonDocument wanted =
         QJsonDocument::fromJson(QByteArray::fromStdString("[" + json + "]"));
     ASSERT_TRUE(wanted.isArray()) << "bad JSON in the expectation of " << path << ": " << json;
@@ -131,7 +131,7 @@ TEST_P(ScenarioRun, EndsInTheExpectedState) {
         << path << " is "
         << QJsonDocument(QJsonArray{actual}).toJson(QJsonDocument::Compact).toStdString();
   }
-  for (const auto& [path, n] : spec.count) EXPECT_EQ(At(root, path).toArray().size(), n) << path;
+  for (const auto& [path, n] : plan.count) EXPECT_EQ(At(root, path).toArray().size(), n) << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioRun, testing::ValuesIn(AllRuns()),

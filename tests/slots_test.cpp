@@ -33,8 +33,8 @@ class Slots : public testing::Test {
     return h_->engine;
   }
   fs::path Slot(const std::string& name) const { return game_.root() / "slots" / name; }
-  void WriteSlot(const std::string& name, const SlotSpec& spec) const {
-    test::WriteFile(Slot(name), SlotBytes(spec));
+  void WriteSlot(const std::string& name, const SlotSpec& layout) const {
+    test::WriteFile(Slot(name), SlotBytes(layout));
   }
   int Value(const char* spin) { return e().controls[spin].value; }
   std::string CheckedSource() {
@@ -80,15 +80,15 @@ TEST_F(Slots, SaveWritesTheLayoutByteForByte) {
   ASSERT_TRUE(SaveSlot(e(), 3));
   EXPECT_EQ(s.work[0], 0);  // the used-slot mark, live as well
 
-  SlotSpec spec;
-  spec.reso = 120;
-  spec.mouse = 3;
-  spec.speed = 48;
-  spec.source = 3;
-  spec.names = {"Taro", "Hanako", "Yamada", s.mcr[3]};
-  spec.work = {{1, -2}, {128, -32768}, {255, 32767}};
-  spec.flag = {{0, 0xFFFF}, {255, 0x8001}};
-  EXPECT_EQ(test::ReadFile(Slot("DATA03")), SlotBytes(spec));
+  SlotSpec layout;
+  layout.reso = 120;
+  layout.mouse = 3;
+  layout.speed = 48;
+  layout.source = 3;
+  layout.names = {"Taro", "Hanako", "Yamada", s.mcr[3]};
+  layout.work = {{1, -2}, {128, -32768}, {255, 32767}};
+  layout.flag = {{0, 0xFFFF}, {255, 0x8001}};
+  EXPECT_EQ(test::ReadFile(Slot("DATA03")), SlotBytes(layout));
 }
 
 TEST_F(Slots, SourceCodeAndFileNameFollowTheSlot) {
@@ -128,15 +128,15 @@ TEST_F(Slots, NamesOfTwelveBytesOrMoreAreCutToElevenWholeCharacters) {
 }
 
 TEST_F(Slots, LoadsAFileInTheOriginalLayout) {
-  SlotSpec spec;
-  spec.reso = 75;
-  spec.mouse = 5;
-  spec.speed = 112;
-  spec.source = 0;
-  spec.names = {"\x91\xbe\x98\x59", "Hanako", "Yamada", "Suzuki"};
-  spec.work = {{0, 0}, {3, -300}, {255, 9}};
-  spec.flag = {{0, 1}, {17, 0xABCD}};
-  WriteSlot("DATA02", spec);
+  SlotSpec layout;
+  layout.reso = 75;
+  layout.mouse = 5;
+  layout.speed = 112;
+  layout.source = 0;
+  layout.names = {"\x91\xbe\x98\x59", "Hanako", "Yamada", "Suzuki"};
+  layout.work = {{0, 0}, {3, -300}, {255, 9}};
+  layout.flag = {{0, 1}, {17, 0xABCD}};
+  WriteSlot("DATA02", layout);
   Scramble();
   const std::uint16_t inx = e().script.inx;
   const std::string other_name = e().script.mcr[4];
@@ -201,17 +201,17 @@ TEST_F(Slots, RoundTripOfNamesSettingsAndStores) {
 }
 
 TEST_F(Slots, HeaderWithoutSignatureRestoresOnlyTheStores) {
-  SlotSpec spec;
-  spec.signature = false;
-  spec.reso = 50;
-  spec.mouse = 2;
-  spec.speed = 0;
-  spec.names = {"a", "b", "c", "d"};
-  spec.work = {{9, 99}};
-  spec.flag = {{2, 4}};
-  WriteSlot("DATA01", spec);
+  SlotSpec layout;
+  layout.signature = false;
+  layout.reso = 50;
+  layout.mouse = 2;
+  layout.speed = 0;
+  layout.names = {"a", "b", "c", "d"};
+  layout.work = {{9, 99}};
+  layout.flag = {{2, 4}};
+  WriteSlot("DATA01", layout);
   // A header without any zero byte must not lead the decoder into the scenario.
-  test::Bytes garbage = SlotBytes(spec);
+  test::Bytes garbage = SlotBytes(layout);
   std::fill(garbage.begin(), garbage.begin() + 64, 'A');
   test::WriteFile(Slot("DATA02"), garbage);
 
@@ -241,11 +241,11 @@ TEST_F(Slots, SettingBytesOutsideTheirRangeAreClampedBySpins) {
       {150, 7, 16, 150, 7, 16, 112},
   };
   for (const auto& c : cases) {
-    SlotSpec spec;
-    spec.reso = c.reso;
-    spec.mouse = c.mouse;
-    spec.speed = c.speed;
-    WriteSlot("DATA01", spec);
+    SlotSpec layout;
+    layout.reso = c.reso;
+    layout.mouse = c.mouse;
+    layout.speed = c.speed;
+    WriteSlot("DATA01", layout);
     LoadSlot(e(), 1);
     EXPECT_EQ(Value("ResoSpin"), c.want_reso) << int(c.reso);
     EXPECT_EQ(Value("MouseSpin"), c.want_mouse) << int(c.mouse);
@@ -267,20 +267,20 @@ TEST_F(Slots, SoundSourceOfADisabledButtonFallsBackToMute) {
                {0, "MuteBtn"}, {4, "MuteBtn"}, {255, "MuteBtn"}};
   for (const auto& c : cases) {
     CheckRadio(e(), c.code == 1 ? "MidiBtn2" : "WaveBtn");
-    SlotSpec spec;
-    spec.source = c.code;
-    WriteSlot("DATA01", spec);
+    SlotSpec layout;
+    layout.source = c.code;
+    WriteSlot("DATA01", layout);
     LoadSlot(e(), 1);
     EXPECT_EQ(CheckedSource(), c.checked) << int(c.code);
   }
 }
 
 TEST_F(Slots, ShortOrUnreadableFileIsTreatedAsAbsent) {
-  SlotSpec spec;
-  spec.reso = 60;
-  spec.names = {"new", "new", "new", "new"};
-  spec.work = {{9, 1}};
-  test::Bytes bytes = SlotBytes(spec);
+  SlotSpec layout;
+  layout.reso = 60;
+  layout.names = {"new", "new", "new", "new"};
+  layout.work = {{9, 1}};
+  test::Bytes bytes = SlotBytes(layout);
   bytes.pop_back();
   test::WriteFile(Slot("DATA03"), bytes);  // 1087 bytes
   fs::create_directories(Slot("DATA04"));  // cannot be read as a file
@@ -300,7 +300,7 @@ TEST_F(Slots, ShortOrUnreadableFileIsTreatedAsAbsent) {
   }
 
   // A longer file loads; the bytes past the slot are ignored.
-  bytes = SlotBytes(spec);
+  bytes = SlotBytes(layout);
   bytes.resize(1200, 0xEE);
   test::WriteFile(Slot("DATA03"), bytes);
   LoadSlot(e(), 3);
