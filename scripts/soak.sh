@@ -40,11 +40,13 @@ widgets=("SaveList select" "SaveButton click" "SaveCancelButton click" "SaveList
          "FirstNameEdit text" "SecondNameEdit text" "NameEntryButton click"
          "DefNameButton click" "NameCancelButton click" "ResoSpin up" "ResoSpin down"
          "MouseSpin up" "SpeedSpin down" "SpeedSpin up" "MuteBtn click" "WaveBtn click"
-         "MidiBtn click" "MidiBtn2 click" "ExitButton click" "EndButton click")
+         "MidiBtn click" "MidiBtn2 click" "ExitButton click")
 answers=(OK OK OK Cancel Yes No)
-{
-  t=1
-  while [ $t -le "$ticks" ]; do
+# One input script of $2 ticks from seed $1.
+make_input() {
+  state=$1
+  local t=1 kind w
+  while [ $t -le "$2" ]; do
     next; t=$(( t + 1 + r % 12 ))
     next; kind=$(( r % 100 ))
     if   [ $kind -lt 45 ]; then echo "$t click left"
@@ -60,22 +62,33 @@ answers=(OK OK OK Cancel Yes No)
         *) echo "$t widget $w" ;;
       esac
     fi
-  done
-} | sort -s -n -k1,1 > "$work/input.txt"
+  done | sort -s -n -k1,1
+}
 
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 export QT_QPA_PLATFORM=offscreen
-echo "soak.sh: $ticks ticks, seed $seed, $(wc -l < "$work/input.txt") input events"
-status=0
-"$run" --data "$data" --slots "$work/slots" --ticks "$ticks" --input "$work/input.txt" \
-  --state "$work/state.json" 2>"$work/stderr" || status=$?
-if [ $status -ne 0 ] || grep -q "Sanitizer\|runtime error" "$work/stderr"; then
-  cat "$work/stderr" >&2
-  echo "soak.sh: the run failed (exit status $status)" >&2
-  exit 1
-fi
-grep -o '"tick":[0-9]*,"ended":[a-z]*' "$work/state.json" || true
+# When the story ends the game is started again, on the same slot files, until all the
+# ticks have run.
+done_ticks=0
+round=0
+while [ $done_ticks -lt "$ticks" ]; do
+  left=$(( ticks - done_ticks ))
+  make_input $(( seed * 1000 + round )) "$left" > "$work/input.txt"
+  status=0
+  "$run" --data "$data" --slots "$work/slots" --ticks "$left" --input "$work/input.txt" \
+    --state "$work/state.json" 2>"$work/stderr" || status=$?
+  if [ $status -ne 0 ] || grep -q "Sanitizer\|runtime error" "$work/stderr"; then
+    cat "$work/stderr" >&2
+    echo "soak.sh: round $round failed (exit status $status); input: seed $(( seed * 1000 + round ))" >&2
+    exit 1
+  fi
+  ran=$(grep -o '"tick":[0-9]*' "$work/state.json" | head -1 | cut -d: -f2)
+  [ "${ran:-0}" -gt 0 ] || { echo "soak.sh: the game ends before its first tick" >&2; exit 1; }
+  done_ticks=$(( done_ticks + ran ))
+  round=$(( round + 1 ))
+done
+echo "soak.sh: $ticks ticks, seed $seed, $round runs of the game"
 
 # Each slot the run wrote loads back: as the start-up file of a fresh run, its variables and
 # flags must come out as stored.
