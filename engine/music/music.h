@@ -1,4 +1,4 @@
-// Background music from the sound source the player chose.
+// Background music from the sound source the player chose in the settings panel.
 #pragma once
 
 #include <string>
@@ -7,6 +7,8 @@ namespace tamrik {
 
 struct Engine;
 
+// Plays the music of this name (Shift-JIS, no folder or extension) from the selected sound
+// source and has it repeat. The same file as the one the player holds is not restarted.
 void PlayMusic(Engine& e, const std::string& name);
 // The stop instruction: stops the music and forgets it.
 void StopMusic(Engine& e);
@@ -14,7 +16,8 @@ void StopMusic(Engine& e);
 void MusicEndOfTick(Engine& e);
 // Start-up: disables the sound sources whose probe file cannot be played.
 void ProbeSoundSources(Engine& e);
-// Click of a sound-source button or of their group box.
+// Click of a sound-source button or of their group box: the current music again, from the
+// source now selected.
 void MidiBtnClick(Engine& e);
 
 }  // namespace tamrik

@@ -6,8 +6,9 @@
 namespace tamrik {
 
 struct MusicState {
-  std::string bgmname;
-  bool bgmloop = false;
+  std::string bgmname;   // current music, first 16 bytes of its name; empty for none
+  bool bgmloop = false;  // the end-of-tick check restarts the music when it has ended
+  bool media_open = false;  // the media player holds an open file (an open can fail)
 };
 
 }  // namespace tamrik

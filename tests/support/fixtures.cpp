@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/media_files.h"
+
 namespace tamrik::test {
 namespace fs = std::filesystem;
 
@@ -67,7 +69,9 @@ GameFolder::GameFolder() {
   WriteBmp(cg / "WK00.BMP", 628, 100, Rgb(200, 200, 255));
   WriteBmp(cg / "WALL00.BMP", 100, 100, Rgb(0, 64, 0));
   fs::create_directories(dir_.path() / "data" / "SNX");
-  fs::create_directories(dir_.path() / "data" / "SOUND");
+  // The probe sounds, so that every sound source is available.
+  WriteFile(dir_.path() / "data" / "SOUND" / "QV00.WAV", WaveFile(100));
+  WriteFile(dir_.path() / "data" / "SOUND" / "QV00.MID", MidiNote(100));
   fs::create_directories(dir_.path() / "data" / "CURSOR");
   fs::create_directories(dir_.path() / "slots");
 }

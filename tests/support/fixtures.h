@@ -35,7 +35,8 @@ void WriteBmp(const std::filesystem::path& file, int w, int h, Color fill);
 // Writes a BMP from a surface.
 void WriteBmp(const std::filesystem::path& file, const Surface& s);
 
-// A game folder: data/ with CG/ (the start-up pictures), SNX/, SOUND/, CURSOR/, and slots/.
+// A game folder: data/ with CG/ (the start-up pictures), SNX/, SOUND/ (the probe sounds),
+// CURSOR/, and slots/.
 class GameFolder {
  public:
   GameFolder();
