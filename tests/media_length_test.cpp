@@ -1,6 +1,7 @@
+#include "engine/music/media_length.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/music/media_length.h"
 #include "support/fixtures.h"
 #include "support/media_files.h"
 
@@ -15,8 +16,12 @@ using test::MidiFile;
 using test::TempoEvent;
 using test::Track;
 
-Bytes NoteOn(std::uint32_t delta) { return Event(delta, {0x90, 60, 100}); }
-Bytes NoteOff(std::uint32_t delta) { return Event(delta, {0x80, 60, 0}); }
+Bytes NoteOn(std::uint32_t delta) {
+  return Event(delta, {0x90, 60, 100});
+}
+Bytes NoteOff(std::uint32_t delta) {
+  return Event(delta, {0x80, 60, 0});
+}
 
 TEST(MediaLength, WaveIsItsDataOverItsByteRate) {
   const Bytes wave = test::WaveFile(500, 8000);
@@ -46,16 +51,15 @@ TEST(MediaLength, MidiFollowsTheTempoMapOfAllTracksToTheLatestEnd) {
     Bytes data;
     std::int64_t ms;
   } cases[] = {
-      {"default tempo, 120 bpm", MidiFile(0, 480, {Track({NoteOn(0), NoteOff(960), EndOfTrack(0)})}),
-       1000},
+      {"default tempo, 120 bpm",
+       MidiFile(0, 480, {Track({NoteOn(0), NoteOff(960), EndOfTrack(0)})}), 1000},
       {"tempo change halfway",
-       MidiFile(0, 480,
-                {Track({NoteOn(0), TempoEvent(480, 250000), NoteOff(480), EndOfTrack(0)})}),
+       MidiFile(0, 480, {Track({NoteOn(0), TempoEvent(480, 250000), NoteOff(480), EndOfTrack(0)})}),
        750},
       {"end of track after a rest",
        MidiFile(0, 480, {Track({NoteOn(0), NoteOff(480), EndOfTrack(480)})}), 1000},
-      {"no end of track: the last event",
-       MidiFile(0, 480, {Track({NoteOn(0), NoteOff(240)})}), 250},
+      {"no end of track: the last event", MidiFile(0, 480, {Track({NoteOn(0), NoteOff(240)})}),
+       250},
       {"format 1: tempo track and a longer note track",
        MidiFile(1, 96,
                 {Track({TempoEvent(0, 1000000), EndOfTrack(0)}),
@@ -93,7 +97,8 @@ TEST(MediaLength, MidiFollowsTheTempoMapOfAllTracksToTheLatestEnd) {
       {"SMPTE 29.97 fps, 100 ticks per frame",
        MidiFile(0, 0xE364, {Track({NoteOn(0), NoteOff(2997), EndOfTrack(0)})}), 1000},
       {"an unknown chunk between tracks is skipped",
-       Cat({MidiFile(1, 100, {Track({EndOfTrack(100)})}, 2), {'X', 'Y', 'Z', 'W', 0, 0, 0, 1, 9},
+       Cat({MidiFile(1, 100, {Track({EndOfTrack(100)})}, 2),
+            {'X', 'Y', 'Z', 'W', 0, 0, 0, 1, 9},
             Track({EndOfTrack(300)})}),
        1500},
       {"the longest delta", MidiFile(0, 500, {Track({EndOfTrack(0x0FFFFFFF)})}), 0x0FFFFFFF},
@@ -118,15 +123,18 @@ TEST(MediaLength, MalformedMidiIsRejected) {
       {"header shorter than 6", short_header},
       {"division 0", MidiFile(0, 0, {Track({EndOfTrack(0)})})},
       {"format 2", MidiFile(2, 480, {Track({EndOfTrack(0)})})},
-      {"format 0 with two tracks", MidiFile(0, 480, {Track({EndOfTrack(0)}), Track({EndOfTrack(0)})})},
+      {"format 0 with two tracks",
+       MidiFile(0, 480, {Track({EndOfTrack(0)}), Track({EndOfTrack(0)})})},
       {"no tracks", MidiFile(1, 480, {})},
       {"fewer tracks than declared", MidiFile(1, 480, {Track({EndOfTrack(0)})}, 2)},
       {"track chunk past the end", long_chunk},
       {"event cut off", MidiFile(0, 480, {Track({Event(0, {0x90, 60})})})},
-      {"delta of five bytes", MidiFile(0, 480, {Track({{0x81, 0x80, 0x80, 0x80, 0x00}, {0xFF, 0x2F, 0}})})},
+      {"delta of five bytes",
+       MidiFile(0, 480, {Track({{0x81, 0x80, 0x80, 0x80, 0x00}, {0xFF, 0x2F, 0}})})},
       {"running status without a status", MidiFile(0, 480, {Track({Event(0, {60, 100})})})},
       {"real-time byte in a track", MidiFile(0, 480, {Track({Event(0, {0xF8}), EndOfTrack(0)})})},
-      {"meta longer than its track", MidiFile(0, 480, {Track({Event(0, {0xFF, 0x01, 0x7F, 'a'})})})},
+      {"meta longer than its track",
+       MidiFile(0, 480, {Track({Event(0, {0xFF, 0x01, 0x7F, 'a'})})})},
       {"SMPTE with 0 ticks per frame", MidiFile(0, 0xE700, {Track({EndOfTrack(10)})})},
       {"SMPTE with 31 fps", MidiFile(0, 0xE128, {Track({EndOfTrack(10)})})},
   };
@@ -136,11 +144,11 @@ TEST(MediaLength, MalformedMidiIsRejected) {
 TEST(MediaLength, EveryTruncationOfAFileIsReadWithinItsBuffer) {
   // Under the sanitizers this proves that no prefix is read past its end.
   const Bytes files[] = {
-      MidiFile(1, 96,
-               {Track({TempoEvent(0, 400000), Event(0, {0xFF, 0x03, 3, 'a', 'b', 'c'}),
-                       EndOfTrack(0)}),
-                Track({Event(0, {0xF0, 2, 1, 0xF7}), NoteOn(10), Event(5, {61, 1}), NoteOff(300),
-                       EndOfTrack(0)})}),
+      MidiFile(
+          1, 96,
+          {Track({TempoEvent(0, 400000), Event(0, {0xFF, 0x03, 3, 'a', 'b', 'c'}), EndOfTrack(0)}),
+           Track({Event(0, {0xF0, 2, 1, 0xF7}), NoteOn(10), Event(5, {61, 1}), NoteOff(300),
+                  EndOfTrack(0)})}),
       test::WaveFile(20, 8000),
   };
   for (const Bytes& file : files) {

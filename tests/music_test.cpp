@@ -1,3 +1,5 @@
+#include "engine/music/music.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <set>
 #include <sstream>
 
-#include "engine/music/music.h"
 #include "support/fixtures.h"
 #include "support/media_files.h"
 
@@ -55,9 +56,9 @@ class Music : public testing::Test {
  protected:
   void SetUp() override {
     game_.Scenario("INIT", {22});
-    Sound("SOUND/BGM01.WAV", test::WaveFile(100));        // 5 ticks
-    Sound("SOUND/BGM01.MID", test::MidiNote(200));        // 10 ticks
-    Sound("SOUND/SC88/BGM01.MID", test::MidiNote(300));   // 15 ticks
+    Sound("SOUND/BGM01.WAV", test::WaveFile(100));       // 5 ticks
+    Sound("SOUND/BGM01.MID", test::MidiNote(200));       // 10 ticks
+    Sound("SOUND/SC88/BGM01.MID", test::MidiNote(300));  // 15 ticks
   }
   void Sound(const std::string& file, const test::Bytes& bytes) {
     test::WriteFile(game_.root() / "data" / file, bytes);
@@ -190,7 +191,7 @@ TEST_F(Music, AFileThatCannotBeOpenedIsReportedAndRetriedOnlyByASourceChange) {
   EXPECT_EQ(h_->dialogs.shown[0].kind, DialogKind::Error);
   EXPECT_NE(h_->dialogs.shown[0].text.find("SOUND/NOSUCH.WAV"), std::string::npos);
   EXPECT_EQ(e().music.bgmname, "NOSUCH");
-  Ticks(5);  // nothing open: the end-of-tick check leaves the player alone
+  Ticks(5);                  // nothing open: the end-of-tick check leaves the player alone
   PlayMusic(e(), "NOSUCH");  // the same file again: no second attempt
   EXPECT_EQ(log(), (Log{"open failed SOUND/NOSUCH.WAV"}));
   EXPECT_EQ(h_->dialogs.shown.size(), 1u);
@@ -229,18 +230,54 @@ TEST_F(Music, TheStartupProbeDisablesTheSourcesThatCannotPlay) {
     const char* selected;
     Log log;
   } cases[] = {
-      {"both play", true, true, {}, true, true, "WaveBtn",
+      {"both play",
+       true,
+       true,
+       {},
+       true,
+       true,
+       "WaveBtn",
        {"open SOUND/QV00.WAV", "play", "open SOUND/QV00.MID", "play"}},
-      {"no wave file", false, true, {}, false, true, "MidiBtn",
+      {"no wave file",
+       false,
+       true,
+       {},
+       false,
+       true,
+       "MidiBtn",
        {"open failed SOUND/QV00.WAV", "open SOUND/QV00.MID", "play"}},
-      {"wave plays with an error", true, true, {"SOUND/QV00.WAV"}, false, true, "MidiBtn",
+      {"wave plays with an error",
+       true,
+       true,
+       {"SOUND/QV00.WAV"},
+       false,
+       true,
+       "MidiBtn",
        {"open SOUND/QV00.WAV", "play", "open SOUND/QV00.MID", "play"}},
-      {"midi does not decode", true, false, {}, true, false, "WaveBtn",
+      {"midi does not decode",
+       true,
+       false,
+       {},
+       true,
+       false,
+       "WaveBtn",
        {"open SOUND/QV00.WAV", "play", "open failed SOUND/QV00.MID"}},
-      {"neither", false, false, {}, false, false, "MuteBtn",
+      {"neither",
+       false,
+       false,
+       {},
+       false,
+       false,
+       "MuteBtn",
        {"open failed SOUND/QV00.WAV", "open failed SOUND/QV00.MID"}},
-      {"both play with errors", true, true, {"SOUND/QV00.WAV", "SOUND/QV00.MID"}, false, false,
-       "MuteBtn", {"open SOUND/QV00.WAV", "play", "open SOUND/QV00.MID", "play"}},
+      {"both play with errors",
+       true,
+       true,
+       {"SOUND/QV00.WAV", "SOUND/QV00.MID"},
+       false,
+       false,
+       "MuteBtn",
+       {"open SOUND/QV00.WAV", "play", "open SOUND/QV00.MID", "play"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -297,8 +334,7 @@ TEST_F(Music, TheRunnerReportsTheMusicAndTheSoundSettings) {
   EXPECT_NE(json.find("\"media_file\":\"" + game_.data() + "SOUND/SC88/BGM01.MID\""),
             std::string::npos);
   EXPECT_NE(json.find("\"source\":\"midi2\""), std::string::npos);
-  EXPECT_NE(json.find("\"WaveBtn\":false,\"MidiBtn\":true,\"MidiBtn2\":true"),
-            std::string::npos);
+  EXPECT_NE(json.find("\"WaveBtn\":false,\"MidiBtn\":true,\"MidiBtn2\":true"), std::string::npos);
 }
 
 }  // namespace

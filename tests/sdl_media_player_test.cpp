@@ -1,12 +1,13 @@
 // The real media player, on SDL's disk audio driver: what it would send to the sound card
 // lands in a file.
+#include "platform/sdl_mixer/sdl_media_player.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include "platform/sdl_mixer/sdl_media_player.h"
 #include "platform/sdl_mixer/soundfont.h"
 #include "support/fixtures.h"
 #include "support/media_files.h"

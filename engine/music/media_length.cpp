@@ -20,7 +20,9 @@ std::uint32_t Le32(const std::uint8_t* p) {
 std::uint32_t Be32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
 }
-std::uint16_t Be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+std::uint16_t Be16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+}
 
 bool Tag(const Bytes& d, std::size_t at, const char* tag) {
   return at + 4 <= d.size() && std::memcmp(&d[at], tag, 4) == 0;
@@ -114,7 +116,8 @@ std::optional<std::uint64_t> WalkTrack(TrackReader r, std::vector<TempoChange>& 
       if (!r.Skip(*length)) return std::nullopt;
       if (*type == 0x2F) return tick;  // end of track; anything after it is ignored
       if (*type == 0x51 && *length >= 3) {
-        tempos.push_back({tick, static_cast<std::uint32_t>(data[0] << 16 | data[1] << 8 | data[2])});
+        tempos.push_back(
+            {tick, static_cast<std::uint32_t>(data[0] << 16 | data[1] << 8 | data[2])});
       }
     } else {
       return std::nullopt;  // system real-time and common messages have no place in a file

@@ -12,7 +12,9 @@ namespace {
 // MIDI files arranged for the richer sound module live in a subfolder of the sound folder.
 constexpr std::string_view kSc88Folder = "SC88/";
 
-bool Selected(Engine& e, std::string_view button) { return e.controls[button].checked; }
+bool Selected(Engine& e, std::string_view button) {
+  return e.controls[button].checked;
+}
 
 // The music's file in the selected source (the first selected of MIDI, MIDI for the richer
 // module, WAVE); "" when none of them is selected.

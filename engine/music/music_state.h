@@ -6,8 +6,8 @@
 namespace tamrik {
 
 struct MusicState {
-  std::string bgmname;   // current music, first 16 bytes of its name; empty for none
-  bool bgmloop = false;  // the end-of-tick check restarts the music when it has ended
+  std::string bgmname;      // current music, first 16 bytes of its name; empty for none
+  bool bgmloop = false;     // the end-of-tick check restarts the music when it has ended
   bool media_open = false;  // the media player holds an open file (an open can fail)
 };
 

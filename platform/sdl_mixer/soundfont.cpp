@@ -10,8 +10,8 @@ namespace tamrik::sdl {
 std::optional<std::string> SystemSoundFont() {
   // Debian's alternative for the best installed GM font comes first.
   static const char* const kCandidates[] = {
-      "/usr/share/sounds/sf2/default-GM.sf2",  "/usr/share/soundfonts/default.sf2",
-      "/usr/share/sounds/sf2/FluidR3_GM.sf2",  "/usr/share/soundfonts/FluidR3_GM.sf2",
+      "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/soundfonts/default.sf2",
+      "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/FluidR3_GM.sf2",
       "/usr/share/sounds/sf2/TimGM6mb.sf2",
   };
   for (const char* path : kCandidates) {

@@ -11,7 +11,9 @@ void Le(Bytes& out, std::uint32_t v, int n) {
 void Be(Bytes& out, std::uint32_t v, int n) {
   for (int i = n - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-void Tag(Bytes& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void Tag(Bytes& out, const char* tag) {
+  out.insert(out.end(), tag, tag + 4);
+}
 
 }  // namespace
 
@@ -55,7 +57,9 @@ Bytes TempoEvent(std::uint32_t delta, std::uint32_t us) {
                        static_cast<std::uint8_t>(us >> 8), static_cast<std::uint8_t>(us)});
 }
 
-Bytes EndOfTrack(std::uint32_t delta) { return Event(delta, {0xFF, 0x2F, 0x00}); }
+Bytes EndOfTrack(std::uint32_t delta) {
+  return Event(delta, {0xFF, 0x2F, 0x00});
+}
 
 Bytes Track(std::initializer_list<Bytes> events) {
   Bytes body;
@@ -82,8 +86,8 @@ Bytes MidiFile(std::uint16_t format, std::uint16_t division, std::initializer_li
 Bytes MidiNote(int milliseconds) {
   const auto ms = static_cast<std::uint32_t>(milliseconds);
   return MidiFile(0, 500,
-                  {Track({TempoEvent(0, 500000), Event(0, {0xC0, 0x00}),
-                          Event(0, {0x90, 60, 110}), Event(ms, {0x80, 60, 0}), EndOfTrack(0)})});
+                  {Track({TempoEvent(0, 500000), Event(0, {0xC0, 0x00}), Event(0, {0x90, 60, 110}),
+                          Event(ms, {0x80, 60, 0}), EndOfTrack(0)})});
 }
 
 }  // namespace tamrik::test
