@@ -219,6 +219,15 @@ TEST(Runner, AMissingStartupPictureEndsWithItsName) {
   EXPECT_NE(Slurp(state).find("CHU.BMP"), std::string::npos);
 }
 
+TEST(Runner, TheEndShotShowsTheLastFrameOfAProgramThatEnded) {
+  test::GameFolder game;
+  game.Scenario("INIT", {255});
+  test::TempDir out;
+  const std::string shot = out.str() + "end.png";
+  EXPECT_EQ(test::RunRunner({"--data", game.data(), "--slots", game.slots(), "--shot", "end:" + shot}), 0);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
 TEST(Runner, RejectsUnusableArguments) {
   EXPECT_EQ(test::RunRunner({"--ticks"}), 2);
   EXPECT_EQ(test::RunRunner({"--screen", "12"}), 2);

@@ -93,12 +93,13 @@ bool FormCreate(Engine& e, const StartupOptions& options) {
 }
 
 void Shutdown(Engine& e) {
+  e.shell.ended = true;
+  e.shell.exit_code = 0;
+  // The platform learns of the end while the last frame still exists.
+  e.platform.window->Quit(0);
   GraphicsState& g = e.gfx;
   for (Surface* s : {&g.IMG, &g.BMP, &g.TMP, &g.CLS, &g.SP0, &g.MS0, &g.SP1}) s->Release();
   e.text.msg.box.Release();
-  e.shell.ended = true;
-  e.shell.exit_code = 0;
-  e.platform.window->Quit(0);
   throw ShutdownSignal{};
 }
 

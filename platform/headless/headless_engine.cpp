@@ -25,6 +25,7 @@ HeadlessEngine::HeadlessEngine(int screen_width, int screen_height)
   dialogs.tick = &engine.shell.tick;
   window.tick = &engine.shell.tick;
   clock.tick = &engine.shell.tick;
+  window.on_quit = [this] { final_frame = engine.gfx.IMG; };
 }
 
 bool HeadlessEngine::Start(const StartupOptions& options) { return FormCreate(engine, options); }

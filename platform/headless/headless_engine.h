@@ -32,6 +32,8 @@ class HeadlessEngine {
   TickClock clock;
   Platform platform;
   Engine engine;
+  // The front surface as it was when the program ended by itself.
+  Surface final_frame;
 };
 
 }  // namespace tamrik::headless

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,10 @@ class HeadlessWindow final : public Window {
   void Quit(int exit_code) override {
     quit = true;
     this->exit_code = exit_code;
+    if (on_quit) on_quit();
   }
+
+  std::function<void()> on_quit;  // runs before the engine frees its surfaces
 
   const std::uint32_t* tick = nullptr;
   std::vector<std::pair<std::uint32_t, std::string>> screen_text;

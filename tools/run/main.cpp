@@ -180,7 +180,9 @@ int main(int argc, char** argv) {
   const auto shoot = [&](const std::string& when) {
     for (const Shot& s : o.shots) {
       if (s.when != when) continue;
-      if (!WritePng(s.screen ? h.engine.gfx.screen : h.engine.gfx.IMG, s.file)) {
+      const tamrik::Surface& front =
+          h.engine.shell.ended && h.engine.gfx.IMG.IsEmpty() ? h.final_frame : h.engine.gfx.IMG;
+      if (!WritePng(s.screen ? h.engine.gfx.screen : front, s.file)) {
         std::cerr << "tamrik-run: cannot write " << s.file << "\n";
         shots_ok = false;
       }
