@@ -1,19 +1,26 @@
-// Plays the bundled demo title from start to end. A player drives an engine in-process and
-// writes down each input as a runner script (so the script follows the engine's timing);
-// tamrik-run then replays that script, and its state and screenshots are checked.
+// Plays the bundled demo title from start to end: once without saving, and once saving,
+// playing again and loading the save. A player drives an engine in-process and writes down
+// each input as a runner script (so the script follows the engine's timing); tamrik-run then
+// replays that script, and its state and screenshots are checked.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <array>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/music/media_length.h"
+#include "engine/save/slots.h"
 #include "engine/script/stores.h"
+#include "engine/text/names.h"
 #include "platform/headless/input_script.h"
 #include "support/fixtures.h"
 
@@ -25,17 +32,27 @@ namespace fs = std::filesystem;
 const std::string kDemo = TAMRIK_DEMO_DIR;
 
 // The demo's variables and flags that the checks read.
-constexpr int kChapter = 10, kMemo = 23;
-constexpr int kFlagTelescope = 1, kFlagBook = 2, kFlagCat = 3;
+constexpr int kResult = 1, kChapter = 10, kMemo = 23;
+constexpr int kFlagTelescope = 1, kFlagBook = 2, kFlagCat = 3, kFlagWish = 15;
 
 // Where the window shows canvas pixel (0, 0) on the default 1024 x 768 screen at 100 %.
 constexpr int kDispX = 192, kDispY = 144;
+
+// One step in the save and load panel: the slot line to save into or load from (1 to 6), or
+// 0 to close the panel; answer, when set, answers the message box the step brings up.
+struct PanelStep {
+  int slot = 0;
+  std::string answer;
+};
 
 // Answers for each kind of question, in the order the game asks them.
 struct Plan {
   std::deque<int> choices;                // 1-based menu rows
   std::deque<std::pair<int, int>> picks;  // canvas points the cursor's hot spot should touch
   std::deque<std::pair<std::string, std::string>> names;  // given and family name (UTF-8)
+  std::deque<PanelStep> panel;  // when none is left, the panel is closed at once
+  // Ticks to stay idle before answering a wait state of this name, one entry per occurrence.
+  std::map<std::string, std::deque<int>> linger;
 };
 
 class Player {
@@ -47,12 +64,14 @@ class Player {
     h_.Start(options);
   }
 
-  // Plays until the program ends or the tick limit; returns the input script.
-  std::string Play(int limit) {
+  // Plays until the program ends or the tick limit; returns the input script. watch, when
+  // given, sees the engine after every tick.
+  std::string Play(int limit, const std::function<void(const Engine&, int tick)>& watch = {}) {
     while (tick_ < limit && !h_.engine.shell.ended) {
       Decide();
       ++tick_;
       h_.Tick();
+      if (watch) watch(h_.engine, tick_);
       const auto* proc = h_.engine.shell.MainProc;
       const std::string name = proc ? proc->name : "";
       if (!first_seen_.count(name)) first_seen_[name] = tick_;
@@ -63,6 +82,7 @@ class Player {
   }
 
   Engine& engine() { return h_.engine; }
+  headless::HeadlessEngine& headless() { return h_; }
   int tick() const { return tick_; }
   // The first tick after which a wait state was installed, or 0.
   int FirstSeen(const std::string& proc) const {
@@ -90,10 +110,20 @@ class Player {
       Input("widget SecondNameEdit text " + family);
       Input("widget NameEntryButton click");
     } else if (save_panel && save_panel->visible) {
-      Input("widget SaveCancelButton click");
+      const PanelStep step = plan_.panel.empty() ? PanelStep{} : plan_.panel.front();
+      if (!plan_.panel.empty()) plan_.panel.pop_front();
+      if (step.slot == 0) {
+        Input("widget SaveCancelButton click");
+        return;
+      }
+      if (!step.answer.empty()) Input("answer " + step.answer);
+      Input("widget SaveList select " + std::to_string(step.slot - 1));
+      Input("widget SaveButton click");
     } else if (proc == "ClickWaitProc" || (proc == "TypeProc" && e.text.cwait)) {
+      if (Lingers(proc)) return;
       Input("click left");
     } else if (proc == "ChoiceProc" && !plan_.choices.empty()) {
+      if (Lingers(proc)) return;
       const int row = plan_.choices.front() - 1;
       plan_.choices.pop_front();
       Input("move " + std::to_string(kDispX + 100) + " " +
@@ -112,7 +142,23 @@ class Player {
     }
   }
 
+  // True while the player stays idle in front of this wait (as its plan says).
+  bool Lingers(const std::string& proc) {
+    if (idle_ == 0 && !lingered_) {
+      auto& waits = plan_.linger[proc];
+      if (!waits.empty()) {
+        idle_ = waits.front();
+        waits.pop_front();
+      }
+      lingered_ = true;
+    }
+    if (idle_ == 0) return false;
+    --idle_;
+    return true;
+  }
+
   void Input(const std::string& line) {
+    lingered_ = false;
     const std::string text = std::to_string(tick_ + 1) + " " + line + "\n";
     script_ += text;
     std::string error;
@@ -126,6 +172,8 @@ class Player {
   std::string script_;
   int tick_ = 0;
   bool pressed_ = false;
+  int idle_ = 0;           // ticks left to stay idle
+  bool lingered_ = false;  // the current wait has had its linger
   std::map<std::string, int> first_seen_;
   std::map<std::string, int> shown_;
 };
@@ -139,6 +187,22 @@ QJsonObject ReadState(const fs::path& file) {
 
 QImage Picture(const std::string& name) {
   return QImage(QString::fromStdString(kDemo + "/data/CG/" + name + ".BMP"));
+}
+
+// A slot folder as the installer leaves it: every slot file a copy of the start-up slot.
+fs::path FreshSlots(const fs::path& slots) {
+  fs::create_directories(slots);
+  for (const char* name :
+       {"DATA00", "DATA01", "DATA02", "DATA03", "DATA04", "DATA05", "DATA06", "DATAFF"}) {
+    fs::copy_file(kDemo + "/DATA00", slots / name);
+  }
+  return slots;
+}
+
+// Ticks a piece of the demo's WAVE music lasts.
+int MusicTicks(const std::string& name) {
+  const Bytes wave = ReadFile(kDemo + "/data/SOUND/" + name + ".WAV");
+  return static_cast<int>(headless::SilentMediaPlayer::TicksFor(MediaLengthMs(wave)));
 }
 
 TEST(Demo, PlaysThroughToTheEndAndTheRunnerReplaysIt) {
@@ -231,6 +295,208 @@ TEST(Demo, PlaysThroughToTheEndAndTheRunnerReplaysIt) {
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{20, 20}, {320, 160}, {600, 300}}) {
     EXPECT_EQ(shot_end.pixel(x, y), card.pixel(x, y)) << x << "," << y;
   }
+}
+
+// The game as it stood at one tick of the in-process play.
+struct Moment {
+  int tick = 0;
+  std::array<std::int16_t, 256> work{};
+  std::array<std::uint16_t, 256> flag{};
+  std::array<std::string, 4> names;  // the editable names (UTF-8)
+  std::string scene, cgname, bgmname;
+};
+
+// What the media player did, each time it changed.
+struct Tune {
+  int tick = 0;
+  std::string file;  // without its folder
+  bool playing = false;
+  bool loop = false;
+};
+
+TEST(Demo, SavesRestartsAndLoadsAndTheRunnerReplaysIt) {
+  TempDir dir;
+  const fs::path play_slots = FreshSlots(dir.path() / "play");
+  const fs::path run_slots = FreshSlots(dir.path() / "run");
+  const int title_tune = MusicTicks("BGM01"), ending_tune = MusicTicks("ED01");
+  ASSERT_GT(title_tune, 0);
+  ASSERT_GT(ending_tune, 0);
+
+  // New game straight to the club room, saved into slot 1; the telescope at once; saved
+  // again into slot 1 before the hill (the overwrite confirmed); the wish kept secret; play
+  // again (back to the start-up state); on the title the player idles while its tune runs
+  // out; "continue" closed once, then slot 1 loaded: the hill again, the wish said out loud,
+  // the ending tune heard out on the last menu; quit.
+  Plan plan;
+  plan.choices = {1, 2, 1, 1, 2, 1, 2, 2, 1, 2};
+  plan.picks = {{8 + 388, 8 + 186}};
+  plan.names = {{"ハル", "日向"}, {"ミオ", "月島"}};
+  plan.panel = {{1, ""}, {0, ""}, {1, "OK"}, {0, ""}, {0, ""}, {1, ""}};
+  plan.linger["ClickWaitProc"] = {0, title_tune + 50};
+  plan.linger["ChoiceProc"] = std::deque<int>(9, 0);
+  plan.linger["ChoiceProc"].push_back(ending_tune + 50);
+
+  Player player(play_slots, plan);
+  // The game when the title waits for its click, and each time it arrives on the hill, when
+  // the first line waits for a click (the click marker not yet drawn, so the screen is the
+  // same each time).
+  std::vector<Moment> title, hill;
+  std::vector<Tune> tunes;
+  std::string last_proc, last_cg;
+  bool on_hill = false;
+  auto watch = [&](const Engine& e, int tick) {
+    headless::HeadlessEngine& h = player.headless();
+    const auto snap = [&] {
+      Moment m{tick, e.script.work, e.script.flag, {}, "", e.gfx.cgname, e.music.bgmname};
+      for (int i = 0; i < 4; ++i) m.names[i] = h.codec.SjisToUtf8(e.script.mcr[i]);
+      m.scene = e.script.snxname[e.script.lvl];
+      return m;
+    };
+    const std::string proc = e.shell.MainProc ? e.shell.MainProc->name : "";
+    if (proc == "ClickWaitProc" && last_proc != proc) title.push_back(snap());
+    last_proc = proc;
+    if (e.gfx.cgname != last_cg) on_hill = e.gfx.cgname == "_CG03";
+    last_cg = e.gfx.cgname;
+    if (on_hill && proc == "TypeProc" && e.text.cwait) {
+      on_hill = false;
+      hill.push_back(snap());
+    }
+    const Tune now{tick, fs::path(h.media.FileName()).filename().string(), !h.media.Stopped(),
+                   e.music.bgmloop};
+    if (tunes.empty() || now.file != tunes.back().file || now.playing != tunes.back().playing ||
+        now.loop != tunes.back().loop) {
+      tunes.push_back(now);
+    }
+  };
+  const std::string script = player.Play(80000, watch);
+  const Engine& e = player.engine();
+  ASSERT_TRUE(e.shell.ended) << "the demo did not end; stopped in "
+                             << (e.shell.MainProc ? e.shell.MainProc->name : "the interpreter");
+  EXPECT_TRUE(player.plan().choices.empty());
+  EXPECT_TRUE(player.plan().panel.empty());
+  EXPECT_TRUE(player.plan().picks.empty());
+  ASSERT_EQ(hill.size(), 2u);
+  const Moment& saved = hill[0];
+  EXPECT_EQ(saved.scene, "CH3");
+  EXPECT_EQ(saved.work[0], 1);  // the save panel was closed
+
+  // Playing again put everything back as the start-up slot has it, names included.
+  ASSERT_EQ(title.size(), 2u);
+  const auto start = ReadSlotFile(kDemo + "/DATA00");
+  ASSERT_TRUE(start);
+  EXPECT_EQ(title[1].work, start->work);
+  EXPECT_EQ(title[1].flag, start->flag);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(title[1].names[i], DemoTitleNames().defmcr[i]) << i;
+
+  // The title's tune sounded without a break for longer than it lasts (it repeated); the
+  // ending tune stopped at its end and was not started again.
+  std::vector<Tune> title_tunes;
+  for (const Tune& t : tunes) {
+    if (t.file == "BGM01.WAV") title_tunes.push_back(t);
+  }
+  ASSERT_GE(title_tunes.size(), 2u);  // at start-up and after the restart
+  const Tune& again = title_tunes.back();
+  const auto after_title =
+      std::find_if(tunes.begin(), tunes.end(), [&](const Tune& t) { return t.tick > again.tick; });
+  ASSERT_NE(after_title, tunes.end());
+  EXPECT_TRUE(again.playing && again.loop);
+  EXPECT_GT(after_title->tick - again.tick, title_tune);
+  ASSERT_GE(tunes.size(), 2u);
+  const Tune& ending = tunes[tunes.size() - 2];
+  const Tune& last = tunes.back();
+  EXPECT_EQ(ending.file, "ED01.WAV");
+  EXPECT_TRUE(ending.playing);
+  EXPECT_FALSE(ending.loop);
+  EXPECT_EQ(last.file, "ED01.WAV");
+  EXPECT_FALSE(last.playing);
+  EXPECT_NEAR(last.tick - ending.tick, ending_tune, 1);
+
+  // The runner replays the whole input (with screenshots of both arrivals on the hill), and
+  // once more only up to the arrival after the load.
+  const fs::path input = dir.path() / "play.txt";
+  WriteText(input, script);
+  const fs::path state = dir.path() / "state.json", resumed = dir.path() / "resumed.json";
+  const fs::path before = dir.path() / "before.png", after = dir.path() / "after.png";
+  const std::vector<std::string> common = {
+      "--data", kDemo + "/data/", "--slots", run_slots.string() + "/", "--input", input.string()};
+  std::vector<std::string> full = common;
+  for (const std::string& a :
+       {std::string("--state"), state.string(), std::string("--ticks"), std::string("80000"),
+        std::string("--shot"), std::to_string(hill[0].tick) + ":" + before.string(),
+        std::string("--shot"), std::to_string(hill[1].tick) + ":" + after.string()}) {
+    full.push_back(a);
+  }
+  ASSERT_EQ(RunRunner(full), 0);
+
+  // Slot 1 holds the second save: a used slot of the full size, at the hill.
+  const Bytes slot = ReadFile(run_slots / "DATA01");
+  ASSERT_EQ(slot.size(), 1088u);
+  EXPECT_EQ(std::string(slot.begin(), slot.begin() + 8), std::string("Morvane\0", 8));
+  EXPECT_EQ(slot[64] | slot[65] << 8, 0);
+  EXPECT_EQ(slot[64 + 2 * kChapter] | slot[65 + 2 * kChapter] << 8, 3);
+
+  const QJsonObject s = ReadState(state);
+  EXPECT_TRUE(s["ended"].toBool());
+  EXPECT_EQ(s["tick"].toInt(), player.tick());
+  const QJsonArray work = s["work"].toArray();
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(work[i].toInt(), e.script.work[i]) << "work " << i;
+  const QJsonArray flags = s["flag"].toArray();
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(flags[i].toInt(), e.script.flag[i]) << "flag word " << i;
+  EXPECT_EQ(GetFlag(player.engine(), kFlagWish), 1);  // the loaded game went its own way
+  // The only box was the overwrite question, answered OK.
+  const QJsonArray dialogs = s["dialogs"].toArray();
+  ASSERT_EQ(dialogs.size(), 1);
+  EXPECT_EQ(dialogs[0]["kind"].toString(), "confirmation");
+  EXPECT_EQ(dialogs[0]["text"].toString().toStdString(), "重ね書きするよ？");
+  EXPECT_EQ(dialogs[0]["answer"].toString(), "OK");
+  // The list as last shown, for loading: slot 1 with the saved calendar and names.
+  const QJsonArray list = s["save_list"].toArray();
+  ASSERT_EQ(list.size(), 6);
+  EXPECT_EQ(
+      list[0].toString().toStdString().rfind("　７月　７日『    ハルと    ミオのTAMRIK』 '", 0), 0u)
+      << list[0].toString().toStdString();
+  for (int i = 1; i < 6; ++i) {
+    EXPECT_EQ(list[i].toString().toStdString(), "－－月－－日　　　　～空き部屋～") << i;
+  }
+  // The ending tune, played once, has ended and stays ended.
+  EXPECT_EQ(s["bgmname"].toString(), "ED01");
+  EXPECT_FALSE(s["bgmloop"].toBool());
+  EXPECT_FALSE(s["media_playing"].toBool());
+
+  // Right after the load the game stands where it was saved: the same scene, picture, music,
+  // names, flags and variables, but for work[0], 0 after a load (1 after closing the panel).
+  std::vector<std::string> partial = common;
+  for (const std::string& a : {std::string("--state"), resumed.string(), std::string("--ticks"),
+                               std::to_string(hill[1].tick)}) {
+    partial.push_back(a);
+  }
+  ASSERT_EQ(RunRunner(partial), 0);
+  const QJsonObject r = ReadState(resumed);
+  EXPECT_EQ(r["main_proc"].toString(), "TypeProc");
+  EXPECT_FALSE(r["panels"].toObject()["save"].toBool());
+  EXPECT_EQ(r["snxname"].toArray()[r["lvl"].toInt()].toString().toStdString(), saved.scene);
+  EXPECT_EQ(r["cgname"].toString().toStdString(), saved.cgname);
+  EXPECT_EQ(r["bgmname"].toString().toStdString(), saved.bgmname);
+  EXPECT_EQ(saved.bgmname, "BGM02");
+  const QJsonArray names = r["mcr"].toArray();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(names[i].toString().toStdString(), saved.names[i]) << i;
+  EXPECT_EQ(saved.names[0], "ハル");
+  const QJsonArray rwork = r["work"].toArray();
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(rwork[i].toInt(), i == 0 ? 0 : saved.work[i]) << "work " << i;
+  }
+  EXPECT_EQ(saved.work[kResult], 1);
+  const QJsonArray rflags = r["flag"].toArray();
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(rflags[i].toInt(), saved.flag[i]) << "flag word " << i;
+
+  // And it looks the same: the hill in its frame, the status column and the first line.
+  const QImage shot_before(QString::fromStdString(before.string()));
+  const QImage shot_after(QString::fromStdString(after.string()));
+  ASSERT_FALSE(shot_before.isNull());
+  ASSERT_FALSE(shot_after.isNull());
+  const QImage cg03 = Picture("_CG03");
+  EXPECT_EQ(shot_before.pixel(8 + 200, 8 + 100), cg03.pixel(200, 100));
+  EXPECT_TRUE(shot_after == shot_before);
 }
 
 }  // namespace
