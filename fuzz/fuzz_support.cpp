@@ -28,6 +28,14 @@ void WriteBmp(const fs::path& file, int w, int h, QRgb fill, bool mesh = false) 
   if (!image.save(QString::fromStdString(file.string()), "BMP")) std::abort();
 }
 
+// Saves sync their files to the disk, which would make each input wait on it: the folder lives
+// in memory where the system offers a place there.
+fs::path FolderBase() {
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
 }  // namespace
 
 void InitQt() {
@@ -40,8 +48,7 @@ void InitQt() {
   (void)app;
 }
 
-GameFolder::GameFolder()
-    : root_(fs::temp_directory_path() / ("tamrik-fuzz." + std::to_string(::getpid()))) {
+GameFolder::GameFolder() : root_(FolderBase() / ("tamrik-fuzz." + std::to_string(::getpid()))) {
   fs::remove_all(root_);
   const fs::path data = root_ / "data";
   for (const char* sub : {"CG", "SNX", "SOUND", "CURSOR"}) fs::create_directories(data / sub);
@@ -69,6 +76,10 @@ GameFolder::~GameFolder() {
 void GameFolder::Scenario(std::string_view name, const std::uint8_t* bytes,
                           std::size_t size) const {
   WriteBytes(root_ / "data" / "SNX" / (std::string(name) + ".SNX"), bytes, size);
+}
+
+void GameFolder::Slot(std::string_view name, const std::uint8_t* bytes, std::size_t size) const {
+  WriteBytes(root_ / "slots" / std::string(name), bytes, size);
 }
 
 void GameFolder::ResetSlots() const {

@@ -15,8 +15,9 @@ namespace tamrik::fuzz {
 // once, from LLVMFuzzerInitialize.
 void InitQt();
 
-// A game folder under /tmp with the start-up pictures, a names-free data folder, a
-// well-formed start-up slot DATA00 and an empty slot folder. Removed at process exit.
+// A game folder in /dev/shm (else the temporary folder) with the start-up pictures, a names-free
+// data folder, a well-formed start-up slot DATA00 and an empty slot folder. Removed at process
+// exit.
 class GameFolder {
  public:
   GameFolder();
@@ -25,6 +26,8 @@ class GameFolder {
   std::string slots() const { return root_.string() + "/slots/"; }
   // Writes SNX/<name>.SNX.
   void Scenario(std::string_view name, const std::uint8_t* bytes, std::size_t size) const;
+  // Writes the file name in the slot folder.
+  void Slot(std::string_view name, const std::uint8_t* bytes, std::size_t size) const;
   // Puts the slot folder back to DATA00 alone, so that each input starts from the same files.
   void ResetSlots() const;
 

@@ -119,7 +119,40 @@ def profile_seeds():
         write('profile', name, data)
 
 
+def slot(reso=100, mouse=1, speed=32, source=1, names=(b'', b'', b'', b''), work=None,
+         flag=None, signature=b'Morvane\0'):
+    header = bytearray(64)
+    header[0:len(signature)] = signature
+    header[8:12] = bytes([reso, mouse, speed, source])
+    for i, n in enumerate(names):
+        header[16 + 12 * i:16 + 12 * i + len(n)] = n
+    work = work or {}
+    flag = flag or {}
+    return (bytes(header) + b''.join(w(work.get(i, 0)) for i in range(256)) +
+            b''.join(w(flag.get(i, 0)) for i in range(256)))
+
+
+def slot_seeds():
+    names = tuple(n.encode('shift_jis') for n in ('山田', '花子', '太郎', '亜'))
+    saved = slot(120, 3, 48, 2, names, {10: 4, 11: 25, 100: -5, 255: 32767}, {0: 0xFFFF, 7: 1})
+    seeds = {
+        # As a save writes it, with the month and day in work[10] and work[11].
+        'saved': saved + bytes([10, 11]),
+        'short': saved[:64],
+        'one_short': saved[:-1],
+        'no_signature': slot(names=names, signature=b'Other\0\0\0', work={1: 7}),
+        # A header of no zero byte (its last name runs into the variables), and a file of none.
+        'header_without_zero': b'\xff' * 64 + saved[64:],
+        'without_zero': b'\x41' * 1088,
+        # Name macros, a cut double-byte character and settings out of range.
+        'odd_names': slot(250, 99, 0, 9, (b'\x10\x11', b'\x82', b'\x03\x04ABCDEFGHIJ', b'\x1f')),
+    }
+    for name, data in seeds.items():
+        write('slot', name, data)
+
+
 if __name__ == '__main__':
+    slot_seeds()
     interpreter_seeds()
     evaluate_seeds()
     profile_seeds()

@@ -27,8 +27,9 @@ export UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 export QT_QPA_PLATFORM=offscreen
 
-# Inputs up to one whole scenario image and its input events for the interpreter.
-max_len() { case $1 in interpreter) echo 67200 ;; *) echo 8192 ;; esac; }
+# Inputs up to one whole scenario image and its input events for the interpreter, a little
+# more than a slot file for the slot target.
+max_len() { case $1 in interpreter) echo 67200 ;; slot) echo 1200 ;; *) echo 8192 ;; esac; }
 
 failed=()
 for t in "${targets[@]}"; do

@@ -15,12 +15,20 @@ DialogButton ScriptedDialogs::Show(DialogKind kind, std::string_view utf8_text,
     answers_.pop_front();
     if (std::find(buttons.begin(), buttons.end(), wanted) != buttons.end()) answer = wanted;
   }
-  shown.push_back({tick ? *tick : 0, kind, std::string(utf8_text), answer});
+  if (shown.size() < kMaxRecords) {
+    shown.push_back({tick ? *tick : 0, kind, std::string(utf8_text), answer});
+  } else {
+    ++unrecorded;
+  }
   return answer;
 }
 
 void HeadlessWindow::ScreenTextDrawn(std::string_view utf8) {
-  screen_text.emplace_back(tick ? *tick : 0, std::string(utf8));
+  if (screen_text.size() < kMaxRecords) {
+    screen_text.emplace_back(tick ? *tick : 0, std::string(utf8));
+  } else {
+    ++screen_text_unrecorded;
+  }
 }
 
 bool SilentMediaPlayer::Open() {

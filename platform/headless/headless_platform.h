@@ -3,6 +3,7 @@
 // but takes as long to play a piece as the real one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -12,6 +13,10 @@
 #include "engine/platform/platform.h"
 
 namespace tamrik::headless {
+
+// The dialogs and the screen texts of a run are recorded up to this many each; the rest are
+// only counted, so that a scenario looping over a fault cannot exhaust memory.
+inline constexpr std::size_t kMaxRecords = 10000;
 
 struct ShownDialog {
   std::uint32_t tick = 0;
@@ -28,7 +33,8 @@ class ScriptedDialogs final : public Dialogs {
   void QueueAnswer(DialogButton answer) { answers_.push_back(answer); }
 
   const std::uint32_t* tick = nullptr;  // the current tick, for the record
-  std::vector<ShownDialog> shown;
+  std::vector<ShownDialog> shown;       // the first kMaxRecords
+  std::size_t unrecorded = 0;           // the boxes shown after those
 
  private:
   std::deque<DialogButton> answers_;
@@ -95,7 +101,8 @@ class HeadlessWindow final : public Window {
   std::function<void()> on_quit;  // runs before the engine frees its surfaces
 
   const std::uint32_t* tick = nullptr;
-  std::vector<std::pair<std::uint32_t, std::string>> screen_text;
+  std::vector<std::pair<std::uint32_t, std::string>> screen_text;  // the first kMaxRecords
+  std::size_t screen_text_unrecorded = 0;                          // the texts after those
   bool quit = false;
   int exit_code = 0;
 

@@ -170,6 +170,7 @@ std::string StateJson(headless::HeadlessEngine& h) {
     j.EndObject();
   }
   j.EndArray();
+  j.Key("dialogs_unrecorded"); j.Int(static_cast<std::int64_t>(h.dialogs.unrecorded));
   j.Key("screen_text");
   j.BeginArray();
   for (const auto& [tick, text] : h.window.screen_text) {
@@ -179,6 +180,8 @@ std::string StateJson(headless::HeadlessEngine& h) {
     j.EndObject();
   }
   j.EndArray();
+  j.Key("screen_text_unrecorded");
+  j.Int(static_cast<std::int64_t>(h.window.screen_text_unrecorded));
   j.EndObject();
   return j.Text() + "\n";
 }
