@@ -2,7 +2,9 @@
 # Plays the demo title through tamrik-run under AddressSanitizer and UndefinedBehaviorSanitizer
 # for a long time with random but reproducible input: clicks, right clicks, Ctrl, mouse moves,
 # message-box answers and actions on every panel. Passes when the run ends normally with no
-# sanitizer report and no leak, and every slot file it wrote loads back through the engine.
+# sanitizer report and no leak, no stray file is left in the slot folder, at least one slot
+# file was written, and every slot file it wrote loads back through the engine with the
+# variables, flags and settings it holds.
 #
 #   scripts/soak.sh [TICKS] [SEED]        default 200000 ticks, seed 1
 #
@@ -27,7 +29,7 @@ data=$build/demo/data/
 [ -x "$run" ] && [ -f "$build/demo/DATA00" ] || { echo "soak.sh: no tamrik-run or demo in $build" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tamrik-soak.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${SOAK_KEEP:-}" ] || rm -rf "$work"' EXIT
 mkdir "$work/slots"
 # As the installer leaves them: the start-up file and seven copies of it.
 for n in 00 01 02 03 04 05 06 FF; do cp "$build/demo/DATA00" "$work/slots/DATA$n"; done
@@ -36,7 +38,8 @@ for n in 00 01 02 03 04 05 06 FF; do cp "$build/demo/DATA00" "$work/slots/DATA$n
 # the same one.
 state=$seed
 next() { state=$(( (state * 1103515245 + 12345) & 0x7fffffff )); r=$(( state >> 8 )); }
-widgets=("SaveList select" "SaveButton click" "SaveCancelButton click" "SaveList dblclick"
+# "SaveList pick" selects a line and presses the save or load button at once, as a player does.
+widgets=("SaveList select" "SaveList pick" "SaveList pick" "SaveButton click" "SaveCancelButton click" "SaveList dblclick"
          "FirstNameEdit text" "SecondNameEdit text" "NameEntryButton click"
          "DefNameButton click" "NameCancelButton click" "ResoSpin up" "ResoSpin down"
          "MouseSpin up" "SpeedSpin down" "SpeedSpin up" "MuteBtn click" "WaveBtn click"
@@ -58,6 +61,7 @@ make_input() {
       next; w=${widgets[r % ${#widgets[@]}]}
       case $w in
         *select) next; echo "$t widget $w $(( r % 7 ))" ;;
+        *pick) next; echo "$t widget SaveList select $(( r % 6 ))"; echo "$t widget SaveButton click" ;;
         *text) next; echo "$t widget $w 名前$(( r % 100 ))" ;;
         *) echo "$t widget $w" ;;
       esac
@@ -90,8 +94,12 @@ while [ $done_ticks -lt "$ticks" ]; do
 done
 echo "soak.sh: $ticks ticks, seed $seed, $round runs of the game"
 
-# Each slot the run wrote loads back: as the start-up file of a fresh run, its variables and
-# flags must come out as stored.
+# A save that failed half-way leaves no temporary file behind.
+stray=$(find "$work/slots" -type f ! -name 'DATA[0-9A-F][0-9A-F]' | head -3)
+[ -z "$stray" ] || { echo "soak.sh: stray files in the slot folder: $stray" >&2; exit 1; }
+
+# Each slot the run wrote loads back: as the start-up file of a fresh run, its variables,
+# flags and settings must come out as stored.
 saved=0
 for n in 01 02 03 04 05 06 FF; do
   slot=$work/slots/DATA$n
@@ -104,8 +112,12 @@ for n in 01 02 03 04 05 06 FF; do
     2>"$work/stderr" || { cat "$work/stderr" >&2; echo "soak.sh: DATA$n does not load" >&2; exit 1; }
   words() { od -An -v -t d2 -j "$1" -N 512 "$slot" | tr -s ' \n' ',' | sed 's/^,//;s/,$//'; }
   uwords() { od -An -v -t u2 -j "$1" -N 512 "$slot" | tr -s ' \n' ',' | sed 's/^,//;s/,$//'; }
+  settings=$(od -An -v -t u1 -j 8 -N 3 "$slot" | awk '{printf "\"reso\":%d,\"mouse\":%d,\"speed\":%d", $1, $2, $3}')
   grep -q "\"work\":\[$(words 64)\]" "$work/check.json" &&
-    grep -q "\"flag\":\[$(uwords 576)\]" "$work/check.json" ||
+    grep -q "\"flag\":\[$(uwords 576)\]" "$work/check.json" &&
+    grep -q "\"settings\":{$settings," "$work/check.json" ||
     { echo "soak.sh: DATA$n loads back different" >&2; exit 1; }
 done
+# A run that wrote no slot file checked nothing.
+[ $saved -gt 0 ] || { echo "soak.sh: the run wrote no slot file; run more ticks" >&2; exit 1; }
 echo "soak.sh: passed; $saved slot files written and loaded back"
