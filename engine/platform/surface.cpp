@@ -8,23 +8,47 @@ namespace {
 
 constexpr std::uint32_t kAlpha = 0xFF000000u;
 
-// One row of a raster operation; written as plain loops so the compiler vectorises them.
+// Applies op(source, destination) along a row. The fixed blocks of eight pixels let the
+// compiler turn them into vector instructions at the usual optimisation levels.
+template <typename Op>
+inline void RowOp(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n,
+                  Op op) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    for (int k = 0; k < 8; ++k) dst[i + k] = op(src[i + k], dst[i + k]);
+  }
+  for (; i < n; ++i) dst[i] = op(src[i], dst[i]);
+}
+
+// One row of a raster operation. Source and destination rows never overlap, except a
+// rectangle copied onto itself.
 void RasterRow(CopyMode mode, std::uint32_t* dst, const std::uint32_t* src, int n) {
+  if (mode == CopyMode::SrcCopy) {
+    std::memmove(dst, src, static_cast<std::size_t>(n) * 4);
+    return;
+  }
+  if (dst == src) {
+    for (int i = 0; i < n; ++i) {
+      std::uint32_t out = dst[i];
+      RasterRow(mode, &out, &dst[i], 1);
+      dst[i] = out;
+    }
+    return;
+  }
   switch (mode) {
     case CopyMode::SrcCopy:
-      std::memmove(dst, src, static_cast<std::size_t>(n) * 4);
       break;
     case CopyMode::SrcAnd:
-      for (int i = 0; i < n; ++i) dst[i] &= src[i];
+      RowOp(dst, src, n, [](std::uint32_t s, std::uint32_t d) { return s & d; });
       break;
     case CopyMode::SrcPaint:
-      for (int i = 0; i < n; ++i) dst[i] |= src[i];
+      RowOp(dst, src, n, [](std::uint32_t s, std::uint32_t d) { return s | d; });
       break;
     case CopyMode::MergePaint:
-      for (int i = 0; i < n; ++i) dst[i] = ~src[i] | dst[i] | kAlpha;
+      RowOp(dst, src, n, [](std::uint32_t s, std::uint32_t d) { return ~s | d | kAlpha; });
       break;
     case CopyMode::NotSrcCopy:
-      for (int i = 0; i < n; ++i) dst[i] = ~src[i] | kAlpha;
+      RowOp(dst, src, n, [](std::uint32_t s, std::uint32_t) { return ~s | kAlpha; });
       break;
   }
 }
