@@ -1,6 +1,7 @@
 #include "engine/script/image.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/platform/files.h"
 #include "engine/platform/sjis.h"
@@ -13,20 +14,6 @@ namespace {
 
 constexpr std::string_view kOverrunText = "シナリオの命令がファイルの終わりを越えています。";
 
-// Advances inx by one, noting a wrap past the end of the image.
-inline void Advance(ScriptState& s) {
-  if (s.inx == 0xFFFF) s.overrun = true;
-  ++s.inx;
-}
-
-inline std::uint8_t Next(Engine& e) {
-  ScriptState& s = e.script;
-  if (s.overrun) ScenarioFault(e, kOverrunText);
-  const std::uint8_t b = s.snx[s.inx];
-  Advance(s);
-  return b;
-}
-
 }  // namespace
 
 void ScenarioFault(Engine& e, std::string_view utf8_text) {
@@ -34,34 +21,31 @@ void ScenarioFault(Engine& e, std::string_view utf8_text) {
   Shutdown(e);
 }
 
-std::uint8_t FetchByte(Engine& e) { return Next(e); }
-
-std::uint16_t FetchWord(Engine& e) {
-  const std::uint8_t lo = Next(e);
-  const std::uint8_t hi = Next(e);
-  return static_cast<std::uint16_t>(lo | (hi << 8));
-}
+void ReadPastImageEnd(Engine& e) { ScenarioFault(e, kOverrunText); }
 
 std::string FetchText(Engine& e) {
-  std::string s;
-  s.reserve(kShortStringMax);
-  const auto append = [&s](std::string_view part) {
-    s.append(part.substr(0, kShortStringMax - std::min(kShortStringMax, s.size())));
+  // Decoded into a buffer of the short string's size; whatever passes it is cut.
+  char buf[kShortStringMax];
+  std::size_t n = 0;
+  const auto append = [&](const char* part, std::size_t size) {
+    size = std::min(size, kShortStringMax - n);
+    std::memcpy(buf + n, part, size);
+    n += size;
   };
   for (;;) {
-    const std::uint8_t b = Next(e);
+    const std::uint8_t b = FetchByte(e);
     if (b == 0) break;
     if (b == 3 || b == 4 || IsLeadByte(b)) {
-      const char pair[2] = {static_cast<char>(b), static_cast<char>(Next(e))};
-      append(std::string_view(pair, 2));
+      const char pair[2] = {static_cast<char>(b), static_cast<char>(FetchByte(e))};
+      append(pair, 2);
     } else if (b >= 16 && b <= 31) {
-      append(e.script.mcr[b - 16]);
-    } else {
-      const char one = static_cast<char>(b);
-      append(std::string_view(&one, 1));
+      const std::string& name = e.script.mcr[b - 16];
+      append(name.data(), name.size());
+    } else if (n < kShortStringMax) {
+      buf[n++] = static_cast<char>(b);
     }
   }
-  return s;
+  return std::string(buf, n);
 }
 
 void SetInx(Engine& e, std::uint16_t offset) {

@@ -6,12 +6,32 @@
 #include <string>
 #include <string_view>
 
+#include "engine/shell/engine.h"
+
 namespace tamrik {
 
-struct Engine;
+// A read after one that passed offset 65535 within the same instruction: the error box,
+// then Shutdown.
+[[noreturn]] void ReadPastImageEnd(Engine& e);
 
-std::uint8_t FetchByte(Engine& e);
-std::uint16_t FetchWord(Engine& e);
+// The operand readers take the byte at inx and move on. They run for every byte the
+// interpreter reads, so they are inline.
+inline std::uint8_t FetchByte(Engine& e) {
+  ScriptState& s = e.script;
+  if (s.overrun) [[unlikely]] ReadPastImageEnd(e);
+  const std::uint8_t b = s.snx[s.inx];
+  s.overrun = s.inx == 0xFFFF;
+  ++s.inx;
+  return b;
+}
+
+// Little-endian.
+inline std::uint16_t FetchWord(Engine& e) {
+  const std::uint8_t lo = FetchByte(e);
+  const std::uint8_t hi = FetchByte(e);
+  return static_cast<std::uint16_t>(lo | (hi << 8));
+}
+
 // Decodes the text operand at inx (at most 255 bytes, macros substituted) and leaves inx
 // just after its terminating 0.
 std::string FetchText(Engine& e);

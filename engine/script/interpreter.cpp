@@ -1,18 +1,33 @@
 #include "engine/script/interpreter.h"
 
+#include <array>
+
 #include "engine/script/image.h"
 #include "engine/script/opcodes.h"
 #include "engine/shell/engine.h"
 
 namespace tamrik {
+namespace {
+
+using Handler = void (*)(Engine&);
+
+// The handlers of the opcode table alone: one pointer per opcode to dispatch on.
+std::array<Handler, 256> BuildDispatch() {
+  std::array<Handler, 256> handlers{};
+  for (std::size_t op = 0; op < handlers.size(); ++op) handlers[op] = Opcodes()[op].handler;
+  return handlers;
+}
+
+}  // namespace
 
 void Step(Engine& e) {
+  static const std::array<Handler, 256> dispatch = BuildDispatch();
   ScriptState& s = e.script;
   s.overrun = false;
   const std::uint16_t at = s.inx;
   const std::uint8_t op = FetchByte(e);
   if (s.on_step) s.on_step(at, op);
-  if (auto handler = Opcodes()[op].handler) handler(e);
+  if (const Handler handler = dispatch[op]) handler(e);
 }
 
 void RunInterpreter(Engine& e) {

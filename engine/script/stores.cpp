@@ -13,10 +13,6 @@ namespace {
 constexpr std::string_view kInvalidExpression = "不正な計算式です。";
 constexpr std::string_view kScenarioBug = "シナリオプログラムでのバグです。";
 
-void CheckFlagNumber(Engine& e, std::uint16_t n) {
-  if (n > 4095) ScenarioFault(e, "範囲外のフラグ指定");
-}
-
 // The fixed evaluation stack: 255 values; popping an empty stack or pushing a 256th value
 // marks the expression invalid instead of touching memory outside it.
 class EvalStack {
@@ -50,21 +46,7 @@ inline std::int32_t Wrap(std::int64_t v) {
 
 }  // namespace
 
-void SetFlag(Engine& e, std::uint16_t n, std::uint16_t value) {
-  CheckFlagNumber(e, n);
-  const std::uint16_t bit = static_cast<std::uint16_t>(1u << (n % 16));
-  std::uint16_t& word = e.script.flag[n / 16];
-  word = value != 0 ? (word | bit) : (word & ~bit);
-}
-
-std::uint16_t GetFlag(Engine& e, std::uint16_t n) {
-  CheckFlagNumber(e, n);
-  return (e.script.flag[n / 16] >> (n % 16)) & 1u;
-}
-
-std::int16_t& Work(Engine& e, std::uint16_t index) {
-  return e.script.work[index & 0xFF];
-}
+void FlagOutOfRange(Engine& e) { ScenarioFault(e, "範囲外のフラグ指定"); }
 
 std::uint16_t Evaluate(Engine& e) {
   EvalStack stack;
