@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace tamrik::qt {
 namespace {
@@ -39,9 +40,7 @@ bool PixelsCutShort(const QString& path) {
   return u32(10) + stride * std::abs(height) > file.size();
 }
 
-}  // namespace
-
-bool QtImageLoader::LoadBmp(const std::string& path, Surface& out) {
+bool Decode(const std::string& path, Surface& out) {
   const QString file = QString::fromStdString(path);
   QImageReader reader(file, "BMP");
   reader.setDecideFormatFromContent(true);
@@ -52,9 +51,57 @@ bool QtImageLoader::LoadBmp(const std::string& path, Surface& out) {
   QImage image = reader.read();
   if (image.isNull()) return false;
   image = image.convertToFormat(QImage::Format_RGB32);
-  out.Reset(image.width(), image.height());
+  if (out.Width() != image.width() || out.Height() != image.height()) {
+    out.Reset(image.width(), image.height());
+  }
   for (int y = 0; y < image.height(); ++y) {
     std::memcpy(out.Row(y), image.constScanLine(y), static_cast<std::size_t>(image.width()) * 4);
+  }
+  return true;
+}
+
+// Size and pixels of from into to; to keeps its canvas state. A surface of the same size is
+// overwritten in place.
+void CopyPixels(const Surface& from, Surface& to) {
+  if (to.Width() != from.Width() || to.Height() != from.Height()) {
+    to.Reset(from.Width(), from.Height());
+  }
+  std::memcpy(to.Data(), from.Data(),
+              static_cast<std::size_t>(from.Width()) * from.Height() * 4);
+}
+
+std::size_t Bytes(const Surface& s) { return static_cast<std::size_t>(s.Width()) * s.Height() * 4; }
+
+}  // namespace
+
+bool QtImageLoader::LoadBmp(const std::string& path, Surface& out) {
+  std::error_code size_error, time_error;
+  const std::uintmax_t size = std::filesystem::file_size(path, size_error);
+  const auto modified = std::filesystem::last_write_time(path, time_error);
+  const bool known = !size_error && !time_error;
+
+  for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+    if (it->path != path) continue;
+    if (known && it->size == size && it->modified == modified) {
+      kept_.splice(kept_.begin(), kept_, it);
+      CopyPixels(it->picture, out);
+      return true;
+    }
+    kept_bytes_ -= Bytes(it->picture);
+    kept_.erase(it);
+    break;
+  }
+
+  Surface picture;
+  if (!Decode(path, picture)) return false;
+  CopyPixels(picture, out);
+  if (known && Bytes(picture) <= kCacheBytes / 4) {
+    kept_bytes_ += Bytes(picture);
+    kept_.push_front(Kept{path, size, modified, std::move(picture)});
+    while (kept_bytes_ > kCacheBytes) {
+      kept_bytes_ -= Bytes(kept_.back().picture);
+      kept_.pop_back();
+    }
   }
   return true;
 }

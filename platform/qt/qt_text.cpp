@@ -62,22 +62,83 @@ int QtTextRenderer::TextWidth(const Font& font, std::string_view sjis) {
   return QFontMetrics(ToQFont(font)).horizontalAdvance(DecodeGameText(sjis));
 }
 
+const QtTextRenderer::Glyphs& QtTextRenderer::Render(const Font& font, std::string_view sjis) {
+  key_.clear();
+  key_.push_back(static_cast<char>(font.face));
+  key_.push_back(font.bold ? 1 : 0);
+  key_.append(reinterpret_cast<const char*>(&font.height), sizeof font.height);
+  key_.append(sjis);
+  if (const auto it = cache_.find(key_); it != cache_.end()) return it->second;
+  // Game texts are few (characters, names, labels); a run that somehow makes very many
+  // starts the cache afresh rather than growing without end.
+  if (cache_.size() >= 8192) cache_.clear();
+
+  const QString text = DecodeGameText(sjis);
+  const QFont qfont = ToQFont(font);
+  const QFontMetrics metrics(qfont);
+  const int height = std::max(1, font.height);
+  Glyphs g;
+  g.cell_width = metrics.horizontalAdvance(text);
+  // The cell is exactly the font height; the baseline sits where the ascent falls in it.
+  const int baseline =
+      metrics.ascent() * height / std::max(1, metrics.ascent() + metrics.descent());
+  // Rendered with room around the cell, then cropped to the pixels the glyphs set.
+  const QRect room = metrics.boundingRect(text)
+                         .translated(0, baseline)
+                         .adjusted(-2, -2, 2, 2)
+                         .united(QRect(0, 0, std::max(1, g.cell_width), height)
+                                     .adjusted(-height, -height, height, height));
+  QImage image(room.size(), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    painter.setFont(qfont);
+    painter.setPen(Qt::white);
+    painter.drawText(QPoint(-room.left(), baseline - room.top()), text);
+  }
+  const auto set = [&image](int x, int y) {
+    return (reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] & 0xFFFFFF) != 0;
+  };
+  int x0 = image.width(), x1 = 0, y0 = image.height(), y1 = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (!set(x, y)) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x + 1);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y + 1);
+    }
+  }
+  if (x0 < x1) {
+    g.left = room.left() + x0;
+    g.top = room.top() + y0;
+    g.width = x1 - x0;
+    g.height = y1 - y0;
+    g.mask.resize(static_cast<std::size_t>(g.width) * g.height);
+    for (int y = 0; y < g.height; ++y) {
+      for (int x = 0; x < g.width; ++x) g.mask[y * g.width + x] = set(x0 + x, y0 + y);
+    }
+  }
+  return cache_.emplace(key_, std::move(g)).first->second;
+}
+
 void QtTextRenderer::TextOut(Surface& surface, int x, int y, std::string_view sjis) {
   if (surface.IsEmpty() || sjis.empty()) return;
-  const QString text = DecodeGameText(sjis);
-  const QFont qfont = ToQFont(surface.font);
-  const QFontMetrics metrics(qfont);
-  const int height = std::max(1, surface.font.height);
-  const int width = metrics.horizontalAdvance(text);
-  // The cell is exactly the font height; the baseline sits where the ascent falls in it.
-  const int baseline = metrics.ascent() * height / std::max(1, metrics.ascent() + metrics.descent());
-  QImage image(reinterpret_cast<uchar*>(surface.Data()), surface.Width(), surface.Height(),
-               surface.Width() * 4, QImage::Format_RGB32);
-  QPainter painter(&image);
-  painter.fillRect(QRect(x, y, width, height), QColor::fromRgb(surface.brush_color));
-  painter.setFont(qfont);
-  painter.setPen(QColor::fromRgb(surface.font.color));
-  painter.drawText(QPoint(x, y + baseline), text);
+  const Glyphs& g = Render(surface.font, sjis);
+  // The cell opaque in the brush colour, then the glyphs in the font colour.
+  surface.FillRect({x, y, x + g.cell_width, y + std::max(1, surface.font.height)});
+  const std::uint32_t pen = surface.font.color | 0xFF000000u;
+  const int x0 = std::max(0, -(x + g.left));
+  const int x1 = std::min(g.width, surface.Width() - (x + g.left));
+  const int y0 = std::max(0, -(y + g.top));
+  const int y1 = std::min(g.height, surface.Height() - (y + g.top));
+  for (int my = y0; my < y1; ++my) {
+    const std::uint8_t* mask = g.mask.data() + static_cast<std::size_t>(my) * g.width;
+    std::uint32_t* out = surface.Row(y + g.top + my) + x + g.left;
+    for (int mx = x0; mx < x1; ++mx) {
+      if (mask[mx]) out[mx] = pen;
+    }
+  }
 }
 
 }  // namespace tamrik::qt

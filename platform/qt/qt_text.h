@@ -1,9 +1,13 @@
-// Canvas text with QPainter on the surface's own pixels, and Shift-JIS conversion.
+// Canvas text with QPainter, and Shift-JIS conversion.
 #pragma once
 
 #include <QFont>
-#include <QHash>
 #include <QString>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/platform/platform.h"
 
@@ -18,6 +22,9 @@ class QtTextCodec final : public TextCodec {
 // Decodes game text for drawing: the single byte 0x5C is the yen sign.
 QString DecodeGameText(std::string_view sjis);
 
+// Text is drawn without antialiasing, so a string in a font always sets the same pixels:
+// each distinct (font, text) is rendered once into a mask, and drawing it again is a fill
+// of the cell and of the mask's pixels, with no painter, font lookup or decoding.
 class QtTextRenderer final : public TextRenderer {
  public:
   void TextOut(Surface& surface, int x, int y, std::string_view sjis) override;
@@ -25,6 +32,19 @@ class QtTextRenderer final : public TextRenderer {
 
   // The Qt font for a canvas font: IPAGothic (proportional: IPAPGothic) at the pixel height.
   static QFont ToQFont(const Font& font);
+
+ private:
+  // The pixels a text sets, relative to the top-left corner of its cell.
+  struct Glyphs {
+    int cell_width = 0;                    // the cell painted in the brush colour
+    int left = 0, top = 0;                 // the mask's corner relative to the cell's
+    int width = 0, height = 0;             // the mask's size
+    std::vector<std::uint8_t> mask;        // 1 where the pen colour goes
+  };
+  const Glyphs& Render(const Font& font, std::string_view sjis);
+
+  std::unordered_map<std::string, Glyphs> cache_;
+  std::string key_;  // reused for look-ups
 };
 
 }  // namespace tamrik::qt
