@@ -94,7 +94,7 @@ awk -v host="$(uname -m), $(nproc) cores" '
       } else if (n ~ /^Script_/) {
         row(n, show(t), sprintf("%.3f %% of 20 ms", 100 * t / budget), "", "")
       } else if (n ~ /^Playthrough_/) {
-        tps = val[n, "ticks_per_second"]; mb = val[n, "peak_rss_mb"]
+        tps = val[n, "ticks"] / (t / 1e9); mb = val[n, "peak_rss_mb"]
         row(n " (" val[n, "ticks"] " ticks)", sprintf("%.0f ticks/s", tps),
             sprintf("%.0f x real time", tps / 50), ">= 100 x", verdict(tps / 50 >= 100))
         row(n " peak memory", sprintf("%.1f MB", mb), "", "< 80 MB", verdict(mb < 80))
