@@ -8,9 +8,12 @@
 #include <string>
 
 #include "bench_game.h"
+#include "engine/graphics/anime.h"
 #include "engine/graphics/transition.h"
 #include "engine/shell/engine.h"
 #include "engine/shell/tick.h"
+#include "engine/text/choice.h"
+#include "engine/text/message.h"
 
 namespace tamrik::bench {
 namespace {
@@ -96,6 +99,52 @@ void Tick_StatusScreen(benchmark::State& state) {
   MeasureTicks(state, *h, [](Engine& e) { return e.shell.MainProc == nullptr; });
 }
 BENCHMARK(Tick_StatusScreen)->Unit(benchmark::kMicrosecond);
+
+// The first tick of a message at speed 0: a whole page of 96 full-width characters typed.
+void Tick_TypePage(benchmark::State& state) {
+  BenchGame game;
+  std::string page;
+  for (int i = 0; i < 96; ++i) {
+    page += static_cast<char>(0x82);
+    page += static_cast<char>(0xA0 + 2 * (i % 40));  // hiragana, a few dozen distinct
+  }
+  game.Scenario("INIT", Cat({{29, 1}, Text(page), {16}, W(0)}));
+  auto h = game.Start();
+  h->engine.text.msg.spd = 0;
+  MeasureTicks(state, *h, [](Engine& e) {
+    return e.shell.MainProc == &TypeProc && e.text.txp == 1 && !e.text.cwait;
+  });
+}
+BENCHMARK(Tick_TypePage)->Unit(benchmark::kMicrosecond);
+
+// A choice menu whose mouse moves to the other row every tick: two rows redrawn.
+void Tick_ChoiceHover(benchmark::State& state) {
+  BenchGame game;
+  const std::string row = "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8";
+  game.Scenario("INIT", Cat({{23}, W(1), Text(row), Text(row), Text(row), {0, 16}, W(0)}));
+  auto h = game.Start();
+  Engine& e = h->engine;
+  TickUntil(*h, [](Engine& e) { return e.shell.MainProc == &ChoiceProc; });
+  int r = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    r = 1 - r;
+    h->cursor.position = {e.gfx.Disp.Left + 100, e.gfx.Disp.Top + 380 + 19 * r + 8};
+    state.ResumeTiming();
+    h->Tick();
+  }
+}
+BENCHMARK(Tick_ChoiceHover)->Unit(benchmark::kMicrosecond);
+
+// A frame of an animation: a 256 x 192 frame of the strip into IMG.
+void Tick_Anime(benchmark::State& state) {
+  BenchGame game;
+  game.Picture("BA01", BusyPicture(256, 192 * 6, 11));
+  game.Scenario("INIT", {46, 1, 107, 1, 16, 0, 0});
+  auto h = game.Start();
+  MeasureTicks(state, *h, [](Engine& e) { return e.shell.MainProc == &AnimeProc; });
+}
+BENCHMARK(Tick_Anime)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tamrik::bench

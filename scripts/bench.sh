@@ -52,7 +52,7 @@ awk -v host="$(uname -m), $(nproc) cores" '
     printf "| %s | %s | %s | %s | %s |\n", figure, measured, ratio, target, result
   }
   /^    \{/ { name = ""; median = 0; iteration = 0; delete f }
-  /"run_name":/ { v = $0; sub(/.*"run_name": "/, "", v); sub(/".*/, "", v); sub(/\/manual_time$/, "", v); name = v }
+  /"run_name":/ { v = $0; sub(/.*"run_name": "/, "", v); sub(/".*/, "", v); sub(/\/(manual_time|iterations:1)$/, "", v); name = v }
   /"aggregate_name": "median"/ { median = 1 }
   /"run_type": "iteration"/ { iteration = 1 }
   /^      "[a-z_]+": [-0-9.e+]+,?$/ {
@@ -95,7 +95,7 @@ awk -v host="$(uname -m), $(nproc) cores" '
         row(n, show(t), sprintf("%.3f %% of 20 ms", 100 * t / budget), "", "")
       } else if (n ~ /^Playthrough_/) {
         tps = val[n, "ticks"] / (t / 1e9); mb = val[n, "peak_rss_mb"]
-        row(n " (" val[n, "ticks"] " ticks)", sprintf("%.0f ticks/s", tps),
+        row(sprintf("%s (%d ticks)", n, val[n, "ticks"]), sprintf("%.0f ticks/s", tps),
             sprintf("%.0f x real time", tps / 50), ">= 100 x", verdict(tps / 50 >= 100))
         row(n " peak memory", sprintf("%.1f MB", mb), "", "< 80 MB", verdict(mb < 80))
       } else {
