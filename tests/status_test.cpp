@@ -86,7 +86,9 @@ TEST_F(Status, GaugeBarsArePercentagesOfTheFullValue) {
       EXPECT_EQ(bmp.Pixel(514, 100), Rgb24(c.bar_colour)) << c.v;
       EXPECT_EQ(bmp.Pixel(514 + c.bar - 1, 115), Rgb24(c.bar_colour)) << c.v;
     }
-    if (c.bar < 100) EXPECT_EQ(bmp.Pixel(514 + c.bar, 100), Rgb24(kTroughColour)) << c.v;
+    if (c.bar < 100) {
+      EXPECT_EQ(bmp.Pixel(514 + c.bar, 100), Rgb24(kTroughColour)) << c.v;
+    }
     EXPECT_EQ(bmp.Pixel(613, 116), 0);  // 16 rows high
     EXPECT_EQ(bmp.Pixel(614, 100), 0);  // 100 columns wide
     ASSERT_EQ(text_.calls.size(), 1u);
