@@ -121,6 +121,15 @@ CopyResult CopyFileWhole(const std::string& src, const std::string& dst, bool ex
   return CopyResult::Copied;
 }
 
+std::string MediumFolder(const std::string& program_folder) {
+  const std::string own = WithSlash(program_folder);
+  std::error_code ec;
+  if (fs::is_directory(own + std::string(kGameFolder), ec)) return own;
+  const std::string shared = (fs::path(own) / "../share/tamrik/").lexically_normal().string();
+  if (fs::is_directory(shared + std::string(kGameFolder), ec)) return shared;
+  return own;  // no medium: the missing files are reported with the installer's own folder
+}
+
 Installer::Installer(Dialogs& dialogs, ProcessStarter& starter, const std::string& program_folder)
     : dialogs_(dialogs),
       starter_(starter),

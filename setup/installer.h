@@ -77,6 +77,11 @@ enum class CopyResult {
 CopyResult CopyFileWhole(const std::string& src, const std::string& dst, bool executable,
                          std::string* error = nullptr);
 
+// The folder that holds the medium's game folder: the installer's own folder on a medium;
+// for an installer installed into <prefix>/bin, whose medium is installed into
+// <prefix>/share/tamrik/, that folder instead. Ends in '/'.
+std::string MediumFolder(const std::string& program_folder);
+
 // What a handler leaves the installer to do next.
 enum class Next { Stay, End };
 

@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: setup [--screenshot FILE.png]\n"
     "\n"
-    "Installs the game from the folder TAMRIK/ beside this program into a folder you choose\n"
+    "Installs the game from the folder TAMRIK/ beside this program (when installed into\n"
+    "PREFIX/bin: PREFIX/share/tamrik/TAMRIK/) into a folder you choose\n"
     "and records it in the settings file MORVANE.INI. Once the game is installed, it records\n"
     "this medium's TAMRIK/ as the data folder and starts the installed game without a window.\n"
     "\n"
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tamrik-setup")));
   qt::QtDialogs dialogs;
   setup::QtProcessStarter starter;
-  setup::Installer installer(dialogs, starter, QApplication::applicationDirPath().toStdString());
+  setup::Installer installer(
+      dialogs, starter, setup::MediumFolder(QApplication::applicationDirPath().toStdString()));
   setup::TForm1 form(installer);
   if (form.StartGame()) return 0;  // installed: the game was started, no window shown
 

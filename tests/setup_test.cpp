@@ -113,6 +113,18 @@ TEST(InstallFolder, GetsASeparatorWhenItHasNoneThenTheGameFolder) {
   EXPECT_EQ(InstallFolder("/home/games/"), "/home/games/TAMRIK/");
 }
 
+TEST(MediumFolder, BesideTheProgramElseTheInstalledShareFolder) {
+  test::TempDir root;
+  const std::string prefix = root.str();
+  fs::create_directories(prefix + "medium/TAMRIK");
+  fs::create_directories(prefix + "usr/bin");
+  fs::create_directories(prefix + "usr/share/tamrik/TAMRIK");
+  fs::create_directories(prefix + "empty");
+  EXPECT_EQ(MediumFolder(prefix + "medium"), prefix + "medium/");
+  EXPECT_EQ(MediumFolder(prefix + "usr/bin/"), prefix + "usr/share/tamrik/");
+  EXPECT_EQ(MediumFolder(prefix + "empty"), prefix + "empty/");
+}
+
 TEST(CopyPlan, NineFilesSlotsFromTheStartupFileThenTheEngine) {
   const std::string engine(EngineFile());
   const auto plan = CopyPlan("/m/TAMRIK/", "/i/TAMRIK/");
