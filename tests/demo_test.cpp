@@ -12,16 +12,14 @@
 #include <array>
 #include <deque>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "demo/player/demo_player.h"
 #include "engine/music/media_length.h"
 #include "engine/save/slots.h"
 #include "engine/script/stores.h"
 #include "engine/text/names.h"
-#include "platform/headless/input_script.h"
 #include "support/fixtures.h"
 
 namespace tamrik::test {
@@ -35,148 +33,7 @@ const std::string kDemo = TAMRIK_DEMO_DIR;
 constexpr int kResult = 1, kChapter = 10, kMemo = 23;
 constexpr int kFlagTelescope = 1, kFlagBook = 2, kFlagCat = 3, kFlagWish = 15;
 
-// Where the window shows canvas pixel (0, 0) on the default 1024 x 768 screen at 100 %.
-constexpr int kDispX = 192, kDispY = 144;
-
-// One step in the save and load panel: the slot line to save into or load from (1 to 6), or
-// 0 to close the panel; answer, when set, answers the message box the step brings up.
-struct PanelStep {
-  int slot = 0;
-  std::string answer;
-};
-
-// Answers for each kind of question, in the order the game asks them.
-struct Plan {
-  std::deque<int> choices;                // 1-based menu rows
-  std::deque<std::pair<int, int>> picks;  // canvas points the cursor's hot spot should touch
-  std::deque<std::pair<std::string, std::string>> names;  // given and family name (UTF-8)
-  std::deque<PanelStep> panel;  // when none is left, the panel is closed at once
-  // Ticks to stay idle before answering a wait state of this name, one entry per occurrence.
-  std::map<std::string, std::deque<int>> linger;
-};
-
-class Player {
- public:
-  Player(const fs::path& slots, Plan plan) : plan_(std::move(plan)) {
-    StartupOptions options;
-    options.exe_folder = slots.string() + "/";
-    options.data_dir = kDemo + "/data/";
-    h_.Start(options);
-  }
-
-  // Plays until the program ends or the tick limit; returns the input script. watch, when
-  // given, sees the engine after every tick.
-  std::string Play(int limit, const std::function<void(const Engine&, int tick)>& watch = {}) {
-    while (tick_ < limit && !h_.engine.shell.ended) {
-      Decide();
-      ++tick_;
-      h_.Tick();
-      if (watch) watch(h_.engine, tick_);
-      const auto* proc = h_.engine.shell.MainProc;
-      const std::string name = proc ? proc->name : "";
-      if (!first_seen_.count(name)) first_seen_[name] = tick_;
-      const bool changing = name == "MeshOutProc" || name == "SwapProc" || name == "MeshInProc";
-      if (!changing && !shown_.count(h_.engine.gfx.cgname)) shown_[h_.engine.gfx.cgname] = tick_;
-    }
-    return script_;
-  }
-
-  Engine& engine() { return h_.engine; }
-  headless::HeadlessEngine& headless() { return h_; }
-  int tick() const { return tick_; }
-  // The first tick after which a wait state was installed, or 0.
-  int FirstSeen(const std::string& proc) const {
-    const auto it = first_seen_.find(proc);
-    return it == first_seen_.end() ? 0 : it->second;
-  }
-  // The first tick after which a picture stood complete on the screen, or 0.
-  int Shown(const std::string& picture) const {
-    const auto it = shown_.find(picture);
-    return it == shown_.end() ? 0 : it->second;
-  }
-  const Plan& plan() const { return plan_; }
-
- private:
-  // Inputs for the coming tick, from the wait state the last tick left.
-  void Decide() {
-    const Engine& e = h_.engine;
-    const std::string proc = e.shell.MainProc ? e.shell.MainProc->name : "";
-    const Control* name_panel = e.controls.Find("NamePanel");
-    const Control* save_panel = e.controls.Find("SavePanel");
-    if (name_panel && name_panel->visible && !plan_.names.empty()) {
-      const auto [given, family] = plan_.names.front();
-      plan_.names.pop_front();
-      Input("widget FirstNameEdit text " + given);
-      Input("widget SecondNameEdit text " + family);
-      Input("widget NameEntryButton click");
-    } else if (save_panel && save_panel->visible) {
-      const PanelStep step = plan_.panel.empty() ? PanelStep{} : plan_.panel.front();
-      if (!plan_.panel.empty()) plan_.panel.pop_front();
-      if (step.slot == 0) {
-        Input("widget SaveCancelButton click");
-        return;
-      }
-      if (!step.answer.empty()) Input("answer " + step.answer);
-      Input("widget SaveList select " + std::to_string(step.slot - 1));
-      Input("widget SaveButton click");
-    } else if (proc == "ClickWaitProc" || (proc == "TypeProc" && e.text.cwait)) {
-      if (Lingers(proc)) return;
-      Input("click left");
-    } else if (proc == "ChoiceProc" && !plan_.choices.empty()) {
-      if (Lingers(proc)) return;
-      const int row = plan_.choices.front() - 1;
-      plan_.choices.pop_front();
-      Input("move " + std::to_string(kDispX + 100) + " " +
-            std::to_string(kDispY + 380 + 19 * row + 8));
-      Input("click left");
-    } else if (proc == "PickPressProc" && !plan_.picks.empty() && !pressed_) {
-      // The pick's cursors point 16 pixels right of and below where they are drawn.
-      const auto [x, y] = plan_.picks.front();
-      plan_.picks.pop_front();
-      Input("move " + std::to_string(kDispX + x - 16) + " " + std::to_string(kDispY + y - 16));
-      Input("down left");
-      pressed_ = true;
-    } else if (pressed_) {
-      Input("up");
-      pressed_ = false;
-    }
-  }
-
-  // True while the player stays idle in front of this wait (as its plan says).
-  bool Lingers(const std::string& proc) {
-    if (idle_ == 0 && !lingered_) {
-      auto& waits = plan_.linger[proc];
-      if (!waits.empty()) {
-        idle_ = waits.front();
-        waits.pop_front();
-      }
-      lingered_ = true;
-    }
-    if (idle_ == 0) return false;
-    --idle_;
-    return true;
-  }
-
-  void Input(const std::string& line) {
-    lingered_ = false;
-    const std::string text = std::to_string(tick_ + 1) + " " + line + "\n";
-    script_ += text;
-    std::string error;
-    const auto events = headless::ParseInputScript(text, error);
-    ASSERT_TRUE(events) << error;
-    headless::ApplyInput(h_, events->front());
-  }
-
-  headless::HeadlessEngine h_;
-  Plan plan_;
-  std::string script_;
-  int tick_ = 0;
-  bool pressed_ = false;
-  int idle_ = 0;           // ticks left to stay idle
-  bool lingered_ = false;  // the current wait has had its linger
-  std::map<std::string, int> first_seen_;
-  std::map<std::string, int> shown_;
-};
+using demo::Plan;
 
 QJsonObject ReadState(const fs::path& file) {
   const Bytes raw = ReadFile(file);
@@ -211,17 +68,7 @@ TEST(Demo, PlaysThroughToTheEndAndTheRunnerReplaysIt) {
   fs::create_directories(slots);
   fs::copy_file(kDemo + "/DATA00", slots / "DATA00");
 
-  // New game; sweets on the way; no save; in the club room the cat (twice), the book, a bare
-  // wall and at last the telescope; on the hill the wish said out loud; then quit.
-  Plan plan;
-  plan.choices = {1, 1, 2, 2, 1, 2};
-  plan.picks = {{8 + 266, 8 + 248},
-                {8 + 266, 8 + 248},
-                {8 + 146, 8 + 249},
-                {8 + 460, 8 + 60},
-                {8 + 388, 8 + 186}};
-  plan.names = {{"ハル", "日向"}, {"ミオ", "月島"}};
-  Player player(slots, plan);
+  demo::Player player(kDemo + "/data", slots, demo::StraightThroughPlan());
   const std::string script = player.Play(60000);
   const Engine& e = player.engine();
   ASSERT_TRUE(e.shell.ended) << "the demo did not end; stopped in "
@@ -336,7 +183,7 @@ TEST(Demo, SavesRestartsAndLoadsAndTheRunnerReplaysIt) {
   plan.linger["ChoiceProc"] = std::deque<int>(9, 0);
   plan.linger["ChoiceProc"].push_back(ending_tune + 50);
 
-  Player player(play_slots, plan);
+  demo::Player player(kDemo + "/data", play_slots, plan);
   // The game when the title waits for its click, and each time it arrives on the hill, when
   // the first line waits for a click (the click marker not yet drawn, so the screen is the
   // same each time).

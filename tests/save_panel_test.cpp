@@ -16,6 +16,7 @@
 #include "engine/text/name_panel.h"
 #include "support/fixtures.h"
 #include "support/slot_files.h"
+#include "support/slot_game.h"
 
 namespace tamrik {
 namespace {
@@ -41,23 +42,11 @@ constexpr sys_seconds At(int y, unsigned mo, unsigned d, int h, int mi, int s) {
   return sys_days{year{y} / month{mo} / day{d}} + hours{h} + minutes{mi} + seconds{s};
 }
 
-class SavePanel : public testing::Test {
+class SavePanel : public test::SlotGameTest {
  protected:
   void SetUp() override {
     UseUtc();
-    test::WriteCursorSprites(game_);
-    game_.Scenario("INIT", {22});
-  }
-  Engine& e() {
-    if (!h_) {
-      h_ = test::StartEngine(game_);
-      EXPECT_TRUE(h_->engine.shell.started);
-    }
-    return h_->engine;
-  }
-  fs::path Slot(const std::string& name) const { return game_.root() / "slots" / name; }
-  void WriteSlot(const std::string& name, const SlotSpec& layout) const {
-    test::WriteFile(Slot(name), SlotBytes(layout));
+    SlotGameTest::SetUp();
   }
   void Open(bool save) {
     e().save.savemode = save;
@@ -75,10 +64,6 @@ class SavePanel : public testing::Test {
   }
   const std::vector<std::string>& Lines() { return e().controls["SaveList"].items; }
   bool PanelShown() { return e().controls["SavePanel"].visible; }
-  const std::vector<headless::ShownDialog>& Dialogs() { return h_->dialogs.shown; }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 SlotSpec Used(std::int16_t month, std::int16_t day, std::string first, std::string second) {

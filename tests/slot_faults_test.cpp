@@ -14,6 +14,7 @@
 #include "engine/shell/engine.h"
 #include "support/fixtures.h"
 #include "support/slot_files.h"
+#include "support/slot_game.h"
 
 namespace tamrik {
 namespace {
@@ -54,20 +55,8 @@ std::set<std::string> Listing(const fs::path& folder) {
   return names;
 }
 
-class SlotFaults : public testing::Test {
+class SlotFaults : public test::SlotGameTest {
  protected:
-  void SetUp() override {
-    test::WriteCursorSprites(game_);
-    game_.Scenario("INIT", {22});
-  }
-  Engine& e() {
-    if (!h_) {
-      h_ = test::StartEngine(game_);
-      EXPECT_TRUE(h_->engine.shell.started);
-    }
-    return h_->engine;
-  }
-  fs::path Slot(const std::string& name) const { return game_.root() / "slots" / name; }
   void Open(bool save) {
     e().save.savemode = save;
     OpenSavePanel(e());
@@ -77,7 +66,6 @@ class SlotFaults : public testing::Test {
     ActOnControl(e(), "SaveList", ControlAction::Select, "0");
     ActOnControl(e(), "SaveButton", ControlAction::Click);
   }
-  const std::vector<headless::ShownDialog>& Dialogs() { return h_->dialogs.shown; }
   // A used slot with names, settings and stores unlike the live ones.
   static test::Bytes Saved() {
     SlotSpec s;
@@ -87,9 +75,6 @@ class SlotFaults : public testing::Test {
     s.flag = {{5, 0x8000}};
     return SlotBytes(s);
   }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 // A file cut anywhere short of 1088 bytes is no slot: a load leaves the live game as it is,

@@ -10,6 +10,7 @@
 #include "engine/shell/tick.h"
 #include "support/fixtures.h"
 #include "support/slot_files.h"
+#include "support/slot_game.h"
 
 namespace tamrik {
 namespace {
@@ -18,24 +19,8 @@ namespace fs = std::filesystem;
 using test::SlotBytes;
 using test::SlotSpec;
 
-class Slots : public testing::Test {
+class Slots : public test::SlotGameTest {
  protected:
-  void SetUp() override {
-    test::WriteCursorSprites(game_);
-    game_.Scenario("INIT", {22});
-  }
-  // The engine starts on first use, so a test can lay out its files first.
-  Engine& e() {
-    if (!h_) {
-      h_ = test::StartEngine(game_);
-      EXPECT_TRUE(h_->engine.shell.started);
-    }
-    return h_->engine;
-  }
-  fs::path Slot(const std::string& name) const { return game_.root() / "slots" / name; }
-  void WriteSlot(const std::string& name, const SlotSpec& layout) const {
-    test::WriteFile(Slot(name), SlotBytes(layout));
-  }
   int Value(const char* spin) { return e().controls[spin].value; }
   std::string CheckedSource() {
     for (const char* b : {"WaveBtn", "MidiBtn", "MidiBtn2", "MuteBtn"}) {
@@ -56,9 +41,6 @@ class Slots : public testing::Test {
     SetSpinValue(e(), "MouseSpin", 6);
     SetSpinValue(e(), "SpeedSpin", 64);
   }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(Slots, SaveWritesTheLayoutByteForByte) {

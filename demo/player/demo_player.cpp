@@ -1,0 +1,126 @@
+#include "demo/player/demo_player.h"
+
+#include <stdexcept>
+
+#include "platform/headless/input_script.h"
+
+namespace tamrik::demo {
+
+Plan StraightThroughPlan() {
+  Plan plan;
+  plan.choices = {1, 1, 2, 2, 1, 2};
+  plan.picks = {{8 + 266, 8 + 248},
+                {8 + 266, 8 + 248},
+                {8 + 146, 8 + 249},
+                {8 + 460, 8 + 60},
+                {8 + 388, 8 + 186}};
+  plan.names = {{"ハル", "日向"}, {"ミオ", "月島"}};
+  return plan;
+}
+
+Player::Player(const std::filesystem::path& data_folder, const std::filesystem::path& slots,
+               Plan plan)
+    : plan_(std::move(plan)) {
+  StartupOptions options;
+  options.exe_folder = slots.string() + "/";
+  options.data_dir = data_folder.string() + "/";
+  h_.Start(options);
+}
+
+const std::string& Player::Play(int limit,
+                                const std::function<void(const Engine&, int tick)>& watch) {
+  while (tick_ < limit && !h_.engine.shell.ended) {
+    Decide();
+    ++tick_;
+    h_.Tick();
+    if (watch) watch(h_.engine, tick_);
+    const auto* proc = h_.engine.shell.MainProc;
+    const std::string name = proc ? proc->name : "";
+    if (!first_seen_.count(name)) first_seen_[name] = tick_;
+    const bool changing = name == "MeshOutProc" || name == "SwapProc" || name == "MeshInProc";
+    if (!changing && !shown_.count(h_.engine.gfx.cgname)) shown_[h_.engine.gfx.cgname] = tick_;
+  }
+  return script_;
+}
+
+int Player::FirstSeen(const std::string& proc) const {
+  const auto it = first_seen_.find(proc);
+  return it == first_seen_.end() ? 0 : it->second;
+}
+
+int Player::Shown(const std::string& picture) const {
+  const auto it = shown_.find(picture);
+  return it == shown_.end() ? 0 : it->second;
+}
+
+// Inputs for the coming tick, from the wait state the last tick left.
+void Player::Decide() {
+  const Engine& e = h_.engine;
+  const std::string proc = e.shell.MainProc ? e.shell.MainProc->name : "";
+  const Control* name_panel = e.controls.Find("NamePanel");
+  const Control* save_panel = e.controls.Find("SavePanel");
+  if (name_panel && name_panel->visible && !plan_.names.empty()) {
+    const auto [given, family] = plan_.names.front();
+    plan_.names.pop_front();
+    Input("widget FirstNameEdit text " + given);
+    Input("widget SecondNameEdit text " + family);
+    Input("widget NameEntryButton click");
+  } else if (save_panel && save_panel->visible) {
+    const PanelStep step = plan_.panel.empty() ? PanelStep{} : plan_.panel.front();
+    if (!plan_.panel.empty()) plan_.panel.pop_front();
+    if (step.slot == 0) {
+      Input("widget SaveCancelButton click");
+      return;
+    }
+    if (!step.answer.empty()) Input("answer " + step.answer);
+    Input("widget SaveList select " + std::to_string(step.slot - 1));
+    Input("widget SaveButton click");
+  } else if (proc == "ClickWaitProc" || (proc == "TypeProc" && e.text.cwait)) {
+    if (Lingers(proc)) return;
+    Input("click left");
+  } else if (proc == "ChoiceProc" && !plan_.choices.empty()) {
+    if (Lingers(proc)) return;
+    const int row = plan_.choices.front() - 1;
+    plan_.choices.pop_front();
+    Input("move " + std::to_string(kDispX + 100) + " " +
+          std::to_string(kDispY + 380 + 19 * row + 8));
+    Input("click left");
+  } else if (proc == "PickPressProc" && !plan_.picks.empty() && !pressed_) {
+    // The pick's cursors point 16 pixels right of and below where they are drawn.
+    const auto [x, y] = plan_.picks.front();
+    plan_.picks.pop_front();
+    Input("move " + std::to_string(kDispX + x - 16) + " " + std::to_string(kDispY + y - 16));
+    Input("down left");
+    pressed_ = true;
+  } else if (pressed_) {
+    Input("up");
+    pressed_ = false;
+  }
+}
+
+// True while the player stays idle in front of this wait (as its plan says).
+bool Player::Lingers(const std::string& proc) {
+  if (idle_ == 0 && !lingered_) {
+    auto& waits = plan_.linger[proc];
+    if (!waits.empty()) {
+      idle_ = waits.front();
+      waits.pop_front();
+    }
+    lingered_ = true;
+  }
+  if (idle_ == 0) return false;
+  --idle_;
+  return true;
+}
+
+void Player::Input(const std::string& line) {
+  lingered_ = false;
+  const std::string text = std::to_string(tick_ + 1) + " " + line + "\n";
+  script_ += text;
+  std::string error;
+  const auto events = headless::ParseInputScript(text, error);
+  if (!events) throw std::logic_error("demo player wrote a bad input line: " + error);
+  headless::ApplyInput(h_, events->front());
+}
+
+}  // namespace tamrik::demo
