@@ -4,6 +4,7 @@
 #include "engine/graphics/display.h"
 #include "engine/music/music.h"
 #include "engine/platform/files.h"
+#include "engine/platform/memory.h"
 #include "engine/platform/profile.h"
 #include "engine/save/slots.h"
 #include "engine/script/image.h"
@@ -41,6 +42,7 @@ bool LoadStartupPictures(Engine& e) {
 }  // namespace
 
 bool FormCreate(Engine& e, const StartupOptions& options) {
+  KeepFreedFramesInHeap();
   ShellState& sh = e.shell;
   // 1-3: the two folders; without a data folder the program refuses to run.
   sh.ExePath = options.exe_folder;
