@@ -1,5 +1,6 @@
 // A game whose engine starts on first use, so that a test can lay out slot files first; the
-// scenario INIT only waits, and the cursor sprites that restoring a slot loads are there.
+// scenario INIT only waits for a click, and the cursor sprites that restoring a slot loads
+// are there.
 #pragma once
 
 #include <gtest/gtest.h>
