@@ -17,7 +17,11 @@ void InitScreen(Engine& e) {
 
 void ScreenResized(Engine& e) {
   InitScreen(e);
-  SetDisp(e, e.gfx.Disp.Width, e.gfx.Disp.Height);
+  if (e.options.display == DisplayMode::Original) {
+    SetDisp(e, e.gfx.Disp.Width, e.gfx.Disp.Height);
+  } else {
+    SetDispForMode(e);
+  }
   const int sw = e.platform.window->ScreenWidth();
   const int sh = e.platform.window->ScreenHeight();
   for (const Control& c : e.controls.All()) {
@@ -58,7 +62,11 @@ void PaintWall(Engine& e) {
 
 void Present(Engine& e) {
   const Rect disp = e.gfx.Disp.AsRect();
-  e.gfx.screen.StretchDraw(disp, e.gfx.IMG);
+  if (e.options.smooth) {
+    e.gfx.screen.StretchDrawSmooth(disp, e.gfx.IMG);
+  } else {
+    e.gfx.screen.StretchDraw(disp, e.gfx.IMG);
+  }
   e.platform.window->Invalidate(disp);
 }
 
@@ -76,12 +84,45 @@ void FormPaint(Engine& e) {
 
 void ResoSpinChange(Engine& e) {
   PaintWall(e);
-  const Control* spin = e.controls.Find("ResoSpin");
-  const int a = (spin ? spin->value : 100) * 640;
-  const int w = a / 100;
-  const int h = w * 75 / 100;
-  SetDisp(e, w, h);
+  SetDispForMode(e);
   Present(e);
+}
+
+Point DispSizeForMode(DisplayMode mode, int scale, int screen_w, int screen_h) {
+  switch (mode) {
+    case DisplayMode::Fit: {
+      const int k = std::max(1, std::min(screen_w / 4, screen_h / 3));
+      return {4 * k, 3 * k};
+    }
+    case DisplayMode::IntegerFit: {
+      const int n = std::max(1, std::min(screen_w / 640, screen_h / 480));
+      return {640 * n, 480 * n};
+    }
+    case DisplayMode::Original:
+      break;
+  }
+  const int w = scale * 640 / 100;
+  return {w, w * 75 / 100};
+}
+
+void SetDispForMode(Engine& e) {
+  const Control* spin = e.controls.Find("ResoSpin");
+  const Point size = DispSizeForMode(e.options.display, spin ? spin->value : 100,
+                                     e.platform.window->ScreenWidth(),
+                                     e.platform.window->ScreenHeight());
+  SetDisp(e, size.x, size.y);
+}
+
+void LayOutDisplay(Engine& e) {
+  UpdateResoSpinEnabled(e);
+  SetDispForMode(e);
+  FormPaint(e);
+}
+
+void UpdateResoSpinEnabled(Engine& e) {
+  if (Control* spin = e.controls.Find("ResoSpin")) {
+    spin->enabled = !e.gfx.scale_locked && e.options.display == DisplayMode::Original;
+  }
 }
 
 void DrawScreenText(Engine& e, std::string_view utf8) {

@@ -4,6 +4,9 @@
 
 #include <string_view>
 
+#include "engine/platform/geometry.h"
+#include "engine/shell/options.h"
+
 namespace tamrik {
 
 struct Engine;
@@ -21,8 +24,18 @@ void PaintWall(Engine& e);
 // Redraws the whole window: reloads the current picture, copies BMP into IMG, wallpaper,
 // then IMG into Disp.
 void FormPaint(Engine& e);
-// Applies the scale of ResoSpin at once.
+// Applies the scale of ResoSpin at once (in the fit modes the display keeps its size).
 void ResoSpinChange(Engine& e);
+// The size of Disp in a display mode: the settings panel's scale (percent) in "original",
+// the largest 4:3 size that fits the screen in "fit", the largest whole multiple of
+// 640 x 480 that fits (at least 1) in "integer fit".
+Point DispSizeForMode(DisplayMode mode, int scale, int screen_w, int screen_h);
+// Disp := the display mode's size, centred.
+void SetDispForMode(Engine& e);
+// The display mode or the scaling changed: the window is laid out and repainted.
+void LayOutDisplay(Engine& e);
+// ResoSpin is enabled unless a scenario locked the scale or a fit mode sizes the picture.
+void UpdateResoSpinEnabled(Engine& e);
 // Stretches IMG into Disp on the window canvas.
 void Present(Engine& e);
 // Draws a line of text at the window's top-left corner (scenario fault messages).

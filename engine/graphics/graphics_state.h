@@ -32,6 +32,7 @@ struct GraphicsState {
   bool wall_loaded = false;
 
   DispRect Disp;
+  bool scale_locked = false;  // a scenario locked the settings panel's scale
 
   // Pictures and transitions.
   std::string cgname;

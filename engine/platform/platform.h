@@ -70,6 +70,8 @@ class MediaPlayer {
   virtual int Error() const = 0;
   // Advances silent players by one tick of 20 ms; real players ignore it.
   virtual void AdvanceTick() {}
+  // The music volume in percent (0-100) for this piece and every later one.
+  virtual void SetVolume(int percent) { (void)percent; }
 };
 
 // The system mouse pointer.

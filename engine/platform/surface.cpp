@@ -162,6 +162,92 @@ void Surface::StretchDraw(const Rect& dst, const Surface& src) {
   }
 }
 
+namespace {
+
+// Blends two pixels, w/256 of b: red and blue travel together in one word, green alone.
+inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  const std::uint32_t v = 256 - w;
+  const std::uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+  const std::uint32_t g = (((a & 0xFF00u) * v + (b & 0xFF00u) * w) >> 8) & 0xFF00u;
+  return 0xFF000000u | rb | g;
+}
+
+// The source position of a destination pixel's centre, in 1/256 pixels, clamped to the
+// source: its whole part and its fraction.
+inline void SourceAt(int d, int src_extent, int dst_extent, int& whole, std::uint32_t& frac) {
+  std::int64_t p = ((2 * static_cast<std::int64_t>(d) + 1) * src_extent * 256) / (2 * dst_extent) - 128;
+  p = std::clamp<std::int64_t>(p, 0, (static_cast<std::int64_t>(src_extent) - 1) * 256);
+  whole = static_cast<int>(p >> 8);
+  frac = static_cast<std::uint32_t>(p & 255);
+}
+
+}  // namespace
+
+void Surface::StretchDrawSmooth(const Rect& dst, const Surface& src) {
+  const int dw = dst.Width();
+  const int dh = dst.Height();
+  if (dw <= 0 || dh <= 0 || src.IsEmpty()) return;
+  if (dw == src.width_ && dh == src.height_) {
+    StretchDraw(dst, src);
+    return;
+  }
+  const int x0 = std::max(0, dst.Left);
+  const int x1 = std::min(width_, dst.Right);
+  const int y0 = std::max(0, dst.Top);
+  const int y1 = std::min(height_, dst.Bottom);
+  if (x0 >= x1 || y0 >= y1) return;
+  const int n = x1 - x0;
+  stretch_columns_.resize(static_cast<std::size_t>(n));
+  smooth_weights_.resize(static_cast<std::size_t>(n));
+  for (int x = x0; x < x1; ++x) {
+    SourceAt(x - dst.Left, src.width_, dw, stretch_columns_[x - x0], smooth_weights_[x - x0]);
+  }
+  // The two source rows around a destination row, each stretched across once and reused
+  // by every destination row between them.
+  smooth_rows_.resize(static_cast<std::size_t>(2 * n));
+  std::uint32_t* across[2] = {smooth_rows_.data(), smooth_rows_.data() + n};
+  int across_sy[2] = {-1, -1};
+  const auto stretch_across = [&](int sy, int slot) {
+    if (across_sy[slot] == sy) return;
+    const std::uint32_t* in = src.Row(sy);
+    const int last = src.width_ - 1;
+    for (int i = 0; i < n; ++i) {
+      const int sx = stretch_columns_[i];
+      across[slot][i] = Blend(in[sx], in[std::min(sx + 1, last)], smooth_weights_[i]);
+    }
+    across_sy[slot] = sy;
+  };
+  int last_sy = -1;
+  std::uint32_t last_w = 0;
+  std::uint32_t* last_row = nullptr;
+  for (int y = y0; y < y1; ++y) {
+    int sy = 0;
+    std::uint32_t w = 0;
+    SourceAt(y - dst.Top, src.height_, dh, sy, w);
+    std::uint32_t* out = Row(y) + x0;
+    if (sy == last_sy && w == last_w) {
+      std::memcpy(out, last_row, static_cast<std::size_t>(n) * 4);
+      continue;
+    }
+    const int below = std::min(sy + 1, src.height_ - 1);
+    // Keep the row that the previous destination row already stretched.
+    if (across_sy[1] == sy) {
+      std::swap(across[0], across[1]);
+      std::swap(across_sy[0], across_sy[1]);
+    }
+    stretch_across(sy, 0);
+    if (w == 0) {
+      std::memcpy(out, across[0], static_cast<std::size_t>(n) * 4);
+    } else {
+      stretch_across(below, 1);
+      for (int i = 0; i < n; ++i) out[i] = Blend(across[0][i], across[1][i], w);
+    }
+    last_sy = sy;
+    last_w = w;
+    last_row = out;
+  }
+}
+
 void Surface::FillRect(const Rect& r) {
   const int x0 = std::max(0, r.Left);
   const int x1 = std::min(width_, r.Right);

@@ -61,6 +61,9 @@ class Surface {
   void Draw(int x, int y, const Surface& src);
   // Stretches the whole of src into dst (plain copy, nearest neighbour).
   void StretchDraw(const Rect& dst, const Surface& src);
+  // The same with bilinear filtering: each pixel blends the four source pixels around
+  // its centre.
+  void StretchDrawSmooth(const Rect& dst, const Surface& src);
   // Fills r with the brush colour.
   void FillRect(const Rect& r);
   void Fill(Color c);
@@ -76,6 +79,10 @@ class Surface {
   int height_ = 0;
   std::vector<std::uint32_t> pixels_;
   std::vector<int> stretch_columns_;  // reused column map of StretchDraw
+  // Reused scratch of StretchDrawSmooth: column weights and two source rows stretched
+  // across.
+  std::vector<std::uint32_t> smooth_weights_;
+  std::vector<std::uint32_t> smooth_rows_;
 };
 
 }  // namespace tamrik

@@ -79,7 +79,8 @@ void ExitButtonClick(Engine& e) {
 }
 
 void SetScaleLocked(Engine& e, bool locked) {
-  e.controls["ResoSpin"].enabled = !locked;
+  e.gfx.scale_locked = locked;
+  UpdateResoSpinEnabled(e);
 }
 
 void CreateConfigPanel(Engine& e) {

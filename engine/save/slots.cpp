@@ -144,6 +144,8 @@ bool SaveSlot(Engine& e, std::uint8_t n) {
 
 void LoadSlot(Engine& e, std::uint8_t n) {
   ScriptState& s = e.script;
+  // The backlog belongs to the game that was played, not to the one loaded.
+  BacklogClear(e);
   // The header is decoded in the scenario image at a borrowed level; the return reloads
   // the scenario and puts inx back, so the game goes on where it was.
   PushLevel(e);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/graphics_state.h"
 #include "engine/music/music_state.h"
@@ -11,10 +12,16 @@
 #include "engine/save/save_state.h"
 #include "engine/script/script_state.h"
 #include "engine/shell/controls.h"
+#include "engine/shell/options.h"
 #include "engine/shell/wait_state.h"
+#include "engine/text/auto_advance.h"
+#include "engine/text/backlog.h"
 #include "engine/text/text_state.h"
 
 namespace tamrik {
+
+// Keys of the engine's own features (the game itself sees only the modifier code).
+enum class EngineKey { PageUp, PageDown, Up, Down, Escape, AutoAdvance };
 
 // Input, view and life-cycle state of the shell.
 struct ShellState {
@@ -30,6 +37,8 @@ struct ShellState {
   bool spf = true;       // draw the sprite cursor
   bool hold = false;     // the picture view is on
   bool CGHoldEnable = true;
+  int wheel = 0;                // wheel notches since the last tick, positive away from the player
+  std::vector<EngineKey> keys;  // engine keys pressed since the last tick
 
   std::uint32_t tick = 0;  // ticks run so far
   bool in_tick = false;    // a tick is running (a modal box inside it keeps events going)
@@ -51,6 +60,10 @@ struct Engine {
   MusicState music;
   SaveState save;
   Controls controls;
+  // The engine's own additions, outside the game's state.
+  EngineOptions options;
+  ReadingState reading;
+  Backlog backlog;
 };
 
 // Thrown by Shutdown to unwind to the event handler that runs the engine; it stops

@@ -63,9 +63,15 @@ bool FormCreate(Engine& e, const StartupOptions& options) {
     // 8-9: the first scenario, then the start-up slot's data, names and settings.
     LoadScenario(e, "INIT");
     LoadSlot(e, 0);
-    // 10-11: the window covers the screen; the first frames show at 100 %.
+    // 10-11: the window covers the screen; the first frames show at 100 % (the fit modes
+    // fill the screen from the first frame).
     InitScreen(e);
-    SetDisp(e, e.gfx.IMG.Width(), e.gfx.IMG.Height());
+    if (e.options.display == DisplayMode::Original) {
+      SetDisp(e, e.gfx.IMG.Width(), e.gfx.IMG.Height());
+    } else {
+      SetDispForMode(e);
+    }
+    UpdateResoSpinEnabled(e);
     // 12-13: the canvas font and the message box.
     e.gfx.BMP.font = Font{};
     e.gfx.BMP.font.height = 16;

@@ -1,6 +1,7 @@
 #include "engine/shell/tick.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/graphics/display.h"
 #include "engine/music/music.h"
@@ -78,6 +79,17 @@ void RemoveCursor(Engine& e) {
 void MapMouse(Engine& e, int px, int py) {
   const DispRect& d = e.gfx.Disp;
   if (d.Width <= 0) return;
+  if (e.options.display != DisplayMode::Original && d.Height > 0) {
+    // The fit modes map exactly, so that a click lands on the pixel the player points at
+    // at any size.
+    const auto map = [](int p, int origin, int extent, int canvas) {
+      const std::int64_t v = static_cast<std::int64_t>(p - origin) * canvas;
+      return static_cast<int>(v >= 0 ? v / extent : -1);
+    };
+    e.shell.msx = std::clamp(map(px, d.Left, d.Width, e.gfx.IMG.Width()), 0, 639);
+    e.shell.msy = std::clamp(map(py, d.Top, d.Height, e.gfx.IMG.Height()), 0, 479);
+    return;
+  }
   const int k = e.gfx.IMG.Width() * 256 / d.Width;
   e.shell.msx = std::clamp(((px - d.Left) * k + 128) / 256, 0, 639);
   e.shell.msy = std::clamp(((py - d.Top) * k + 128) / 256, 0, 479);
@@ -91,13 +103,18 @@ void TimerTimer(Engine& e) {
   try {
     const Point p = e.platform.cursor->Position();
     MapMouse(e, p.x, p.y);
-    PictureViewAndPanel(e, p);
+    for (EngineKey k : sh.keys) {
+      if (k == EngineKey::AutoAdvance) ToggleAutoAdvance(e);
+    }
+    if (!BacklogTick(e)) PictureViewAndPanel(e, p);
     const bool sprite = sh.spf;
     if (sprite) OverlayCursor(e);
     Present(e);
     if (sprite) RemoveCursor(e);
     MusicEndOfTick(e);
     sh.clk = 0;
+    sh.wheel = 0;
+    sh.keys.clear();
   } catch (const ShutdownSignal&) {
   }
   sh.in_tick = false;
@@ -118,6 +135,8 @@ int ModifierCode(Modifiers m) {
 }
 
 void FormMouseDown(Engine& e, MouseButton button) {
+  // Any click takes the reading back into the player's hands.
+  e.reading.auto_on = false;
   e.shell.clk = button == MouseButton::Left ? 1 : button == MouseButton::Right ? 2 : 0;
   e.shell.drg = e.shell.clk;
 }
@@ -127,5 +146,12 @@ void FormMouseUp(Engine& e) { e.shell.drg = 0; }
 void FormKeyDown(Engine& e, Modifiers m) { e.shell.sft = ModifierCode(m); }
 
 void FormKeyUp(Engine& e) { e.shell.sft = 0; }
+
+void FormWheel(Engine& e, int notches) { e.shell.wheel += notches; }
+
+void FormEngineKey(Engine& e, EngineKey key) {
+  // Keys pressed while no tick runs (a modal box) are kept up to a bound.
+  if (e.shell.keys.size() < 64) e.shell.keys.push_back(key);
+}
 
 }  // namespace tamrik

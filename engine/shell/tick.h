@@ -4,6 +4,7 @@
 namespace tamrik {
 
 struct Engine;
+enum class EngineKey;
 
 // One tick: mouse mapping, picture view and settings panel, the wait state or the
 // interpreter, cursor overlay, presentation, cursor removal, music repeat, click reset.
@@ -30,5 +31,9 @@ void FormMouseDown(Engine& e, MouseButton button);
 void FormMouseUp(Engine& e);
 void FormKeyDown(Engine& e, Modifiers m);
 void FormKeyUp(Engine& e);
+// The mouse wheel turned by this many notches (positive: away from the player).
+void FormWheel(Engine& e, int notches);
+// A key of the engine's own features went down.
+void FormEngineKey(Engine& e, EngineKey key);
 
 }  // namespace tamrik

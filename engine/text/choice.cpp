@@ -72,6 +72,7 @@ void FollowMouseAndTakeClick(Engine& e) {
     e.shell.MainProc = nullptr;
     e.gfx.BMP.Draw(m.bpx, m.bpy, m.box);
     Work(e, static_cast<std::uint16_t>(t.selvar)) = static_cast<std::int16_t>(t.selrow + 1);
+    BacklogChoice(e, t.sellin[t.selrow]);
     ShowBox(e);
   }
 }

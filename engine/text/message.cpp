@@ -70,10 +70,15 @@ bool TypeCharacter(Engine& e, std::string_view sjis, int adv) {
     if (m.csy + m.fdy > m.wdy) {
       m.csy = 0;
       DrawBox(e);
+      BacklogNewPage(e);
       overflow = true;
+    } else {
+      BacklogNewLine(e);
     }
   }
   e.platform.text->TextOut(e.gfx.BMP, m.wpx + m.csx, m.wpy + m.csy, sjis);
+  BacklogType(e, sjis, e.gfx.BMP.font.color);
+  ++e.reading.typed;
   m.csx += adv;
   return overflow;
 }
@@ -85,11 +90,13 @@ bool TypeToken(Engine& e, std::uint8_t c) {
     case kNewLine:
       m.csx = 0;
       m.csy += m.fdy;
+      BacklogNewLine(e);
       return false;
     case kNewPage:
       m.csx = 0;
       m.csy = m.fdy;
       DrawBox(e);
+      BacklogNewPage(e);
       return false;
     case kColour: {
       // A colour outside the table leaves the font as it is.
@@ -125,11 +132,12 @@ bool TypeToken(Engine& e, std::uint8_t c) {
 void WaitForClick(Engine& e) {
   TextState& t = e.text;
   Surface& bmp = e.gfx.BMP;
-  if (e.shell.clk == 1) {
+  if (e.shell.clk == 1 || AutoAdvanceDue(e)) {
     bmp.FillRect(kMarkerRect);
     e.shell.clk = 0;
     t.msg.pri = 0;
     t.cwait = false;
+    AutoAdvanceWaitEnded(e);
     return;
   }
   t.blink = static_cast<std::uint8_t>((t.blink + 1) % kBlinkCycle);
@@ -192,7 +200,11 @@ void StartMessage(Engine& e, int speaker) {
   DrawBox(e);
   const int n = speaker == 2 ? 0 : speaker;
   if (n < kMacros) {
-    e.platform.text->TextOut(e.gfx.BMP, m.wpx, m.wpy, SpeakerLabel(e, e.script.mcr[n]));
+    const std::string label = SpeakerLabel(e, e.script.mcr[n]);
+    e.platform.text->TextOut(e.gfx.BMP, m.wpx, m.wpy, label);
+    BacklogNewPage(e, label);
+  } else {
+    BacklogNewPage(e);
   }
   ShowBox(e);
 }

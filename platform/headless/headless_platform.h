@@ -54,6 +54,8 @@ class SilentMediaPlayer final : public MediaPlayer {
   void AdvanceTick() override {
     if (remaining_ticks_ > 0) --remaining_ticks_;
   }
+  void SetVolume(int percent) override { volume_ = percent; }
+  int Volume() const { return volume_; }
 
   // Ticks a piece of this many milliseconds plays.
   static std::int64_t TicksFor(std::int64_t milliseconds) { return (milliseconds + 19) / 20; }
@@ -66,6 +68,7 @@ class SilentMediaPlayer final : public MediaPlayer {
   std::int64_t remaining_ticks_ = 0;
   bool at_end_ = false;
   int error_ = 0;
+  int volume_ = 100;
 };
 
 class ScriptedCursor final : public SystemCursor {

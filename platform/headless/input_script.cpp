@@ -46,6 +46,17 @@ std::optional<Modifiers> ModifiersNamed(const std::string& s) {
   return m;
 }
 
+// The keys of the engine's own features, by the names the script uses.
+std::optional<EngineKey> KeyNamed(const std::string& s) {
+  if (s == "pageup") return EngineKey::PageUp;
+  if (s == "pagedown") return EngineKey::PageDown;
+  if (s == "up") return EngineKey::Up;
+  if (s == "down") return EngineKey::Down;
+  if (s == "esc") return EngineKey::Escape;
+  if (s == "a") return EngineKey::AutoAdvance;
+  return std::nullopt;
+}
+
 std::optional<ControlAction> ActionNamed(const std::string& s) {
   if (s == "click") return ControlAction::Click;
   if (s == "dblclick") return ControlAction::DblClick;
@@ -80,6 +91,10 @@ std::string Check(const InputEvent& ev) {
     if (n != 0) return ev.verb + " takes no arguments";
   } else if (ev.verb == "keydown") {
     if (n != 1 || !ModifiersNamed(ev.args[0])) return "keydown none|shift|ctrl|alt joined by +";
+  } else if (ev.verb == "wheel") {
+    if (n != 1 || (ev.args[0] != "up" && ev.args[0] != "down")) return "wheel up|down";
+  } else if (ev.verb == "key") {
+    if (n != 1 || !KeyNamed(ev.args[0])) return "key pageup|pagedown|up|down|esc|a";
   } else if (ev.verb == "answer") {
     if (n != 1 || !ButtonNamed(ev.args[0])) return "answer OK|Cancel|Yes|No";
   } else if (ev.verb == "widget") {
@@ -152,6 +167,13 @@ void ApplyInput(HeadlessEngine& h, const InputEvent& ev) {
     } else if (ev.verb == "keydown") {
       FormKeyDown(e, *ModifiersNamed(ev.args[0]));
     } else if (ev.verb == "keyup") {
+      FormKeyUp(e);
+    } else if (ev.verb == "wheel") {
+      if (!over_panel) FormWheel(e, ev.args[0] == "up" ? 1 : -1);
+    } else if (ev.verb == "key") {
+      // A key pressed and released alone, as the window delivers it.
+      FormKeyDown(e, Modifiers{});
+      FormEngineKey(e, *KeyNamed(ev.args[0]));
       FormKeyUp(e);
     } else if (ev.verb == "answer") {
       h.dialogs.QueueAnswer(*ButtonNamed(ev.args[0]));

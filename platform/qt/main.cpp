@@ -8,7 +8,9 @@
 
 #include "engine/shell/engine.h"
 #include "engine/shell/startup.h"
+#include "engine/shell/options.h"
 #include "platform/qt/main_form.h"
+#include "platform/qt/options_dialog.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_image_loader.h"
 #include "platform/qt/qt_text.h"
@@ -18,7 +20,12 @@
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::cout << "usage: tamrik\n\nPlays the game whose data folder the settings file MORVANE.INI\n"
-                 "names (written by setup). Save slots live beside this program.\n";
+                 "names (written by setup). Save slots live beside this program.\n\n"
+                 "Keys:\n"
+              << tamrik::qt::EngineKeysHelp()
+              << "\nThe engine's own options (F1) are kept in tamrik.ini in the settings folder\n"
+                 "($TAMRIK_WINDIR, else $XDG_CONFIG_HOME, else ~/.config):\n"
+              << tamrik::OptionsFileHelp();
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -39,6 +46,8 @@ int main(int argc, char** argv) {
   qt::RealClock clock;
   Platform platform{&images, &text, &codec, &dialogs, &media, &form, &form, &clock};
   Engine engine(platform);
+
+  ApplyOptions(engine, LoadOptions(OptionsFile()));
 
   StartupOptions options;
   std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath().toStdString();

@@ -10,11 +10,14 @@
 #include <QScreen>
 #include <QResizeEvent>
 #include <QTime>
+#include <QWheelEvent>
+#include <optional>
 
 #include "engine/shell/engine.h"
 #include "engine/shell/startup.h"
 #include "engine/graphics/display.h"
 #include "engine/shell/tick.h"
+#include "platform/qt/options_dialog.h"
 #include "platform/qt/screenshot.h"
 
 namespace tamrik::qt {
@@ -90,6 +93,31 @@ void MainForm::TakeScreenshot() {
   SavePng(engine_->gfx.IMG, path);
 }
 
+void MainForm::ShowOptions() {
+  if (!engine_ || engine_->shell.ended) return;
+  EngineOptions options = engine_->options;
+  options.windowed = mode_.windowed;
+  options.window_width = mode_.width;
+  options.window_height = mode_.height;
+  // The game stands still while the player chooses.
+  timer_.stop();
+  OptionsDialog dialog(options, [this](const EngineOptions& o) { ApplyPlayerOptions(o); }, this);
+  dialog.exec();
+  if (!engine_->shell.ended) timer_.start();
+  activateWindow();
+  setFocus();
+}
+
+void MainForm::ApplyPlayerOptions(EngineOptions options) {
+  if (options.windowed != mode_.windowed) ToggleWindowMode();
+  options.windowed = mode_.windowed;
+  options.window_width = mode_.width;
+  options.window_height = mode_.height;
+  ApplyOptions(*engine_, options);
+  SaveOptions(OptionsFile(), options);
+  if (views_) views_->Sync();
+}
+
 void MainForm::Invalidate(const Rect& rect) {
   update(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
 }
@@ -146,6 +174,29 @@ static Modifiers ToModifiers(Qt::KeyboardModifiers m) {
   return {m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier), m.testFlag(Qt::AltModifier)};
 }
 
+// The keys of the engine's own features; the auto-advance key does not repeat.
+static std::optional<EngineKey> EngineKeyOf(const QKeyEvent* event) {
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (!plain) return std::nullopt;
+  switch (event->key()) {
+    case Qt::Key_PageUp:
+      return EngineKey::PageUp;
+    case Qt::Key_PageDown:
+      return EngineKey::PageDown;
+    case Qt::Key_Up:
+      return EngineKey::Up;
+    case Qt::Key_Down:
+      return EngineKey::Down;
+    case Qt::Key_Escape:
+      return EngineKey::Escape;
+    case Qt::Key_A:
+      if (event->isAutoRepeat()) return std::nullopt;
+      return EngineKey::AutoAdvance;
+    default:
+      return std::nullopt;
+  }
+}
+
 static bool IsModeToggle(const QKeyEvent* event) {
   return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
          (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
@@ -161,11 +212,25 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat()) TakeScreenshot();
     return;
   }
-  if (engine_) FormKeyDown(*engine_, ToModifiers(event->modifiers()));
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    if (!event->isAutoRepeat()) ShowOptions();
+    return;
+  }
+  if (!engine_) return;
+  FormKeyDown(*engine_, ToModifiers(event->modifiers()));
+  if (const auto key = EngineKeyOf(event)) FormEngineKey(*engine_, *key);
+}
+
+void MainForm::wheelEvent(QWheelEvent* event) {
+  if (!engine_) return;
+  wheel_remainder_ += event->angleDelta().y();
+  const int notches = wheel_remainder_ / 120;
+  wheel_remainder_ -= notches * 120;
+  if (notches != 0) FormWheel(*engine_, notches);
 }
 
 void MainForm::keyReleaseEvent(QKeyEvent* event) {
-  if (IsModeToggle(event) || event->key() == Qt::Key_F12) return;
+  if (IsModeToggle(event) || event->key() == Qt::Key_F12 || event->key() == Qt::Key_F1) return;
   if (engine_) FormKeyUp(*engine_);
 }
 

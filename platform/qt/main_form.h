@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/platform/platform.h"
+#include "engine/shell/options.h"
 #include "platform/qt/panel_views.h"
 #include "platform/qt/window_mode.h"
 
@@ -42,6 +43,7 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -50,6 +52,9 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   void EndIfShutDown();
   void ToggleWindowMode();
   void TakeScreenshot();
+  void ShowOptions();
+  // The options dialog changed an option: it applies at once and is kept in the file.
+  void ApplyPlayerOptions(EngineOptions options);
 
   Engine* engine_ = nullptr;
   std::unique_ptr<PanelViews> views_;
@@ -57,6 +62,7 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   int cursor_count_ = 0;
   QSize client_size_;
   WindowMode mode_;
+  int wheel_remainder_ = 0;  // eighths of a degree not yet a whole notch
 };
 
 class RealClock final : public Clock {

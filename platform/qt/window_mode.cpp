@@ -5,6 +5,7 @@
 
 #include "engine/platform/files.h"
 #include "engine/platform/profile.h"
+#include "engine/shell/options.h"
 
 namespace tamrik::qt {
 namespace {
@@ -19,7 +20,7 @@ int ReadSize(const std::string& file, const char* key, int fallback) {
 
 }  // namespace
 
-std::string WindowModeFile() { return SettingsFolder() + "tamrik-window.ini"; }
+std::string WindowModeFile() { return OptionsFile(); }
 
 WindowMode LoadWindowMode() {
   const std::string file = WindowModeFile();

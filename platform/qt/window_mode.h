@@ -1,5 +1,5 @@
 // Whether the engine plays full screen, as the original did, or in a desktop window; the
-// player's choice is kept in a small file of the engine's own in the settings folder.
+// player's choice is kept in the [Window] section of the engine's options file.
 #pragma once
 
 #include <string>
@@ -12,7 +12,7 @@ struct WindowMode {
   int height = 768;
 };
 
-std::string WindowModeFile();  // SettingsFolder() + "tamrik-window.ini"
+std::string WindowModeFile();  // OptionsFile()
 WindowMode LoadWindowMode();
 void SaveWindowMode(const WindowMode& mode);
 

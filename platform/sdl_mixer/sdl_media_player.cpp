@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/music/media_length.h"
@@ -68,6 +69,7 @@ void SdlMediaPlayer::Play() {
   }
   // Playing again restarts the piece from its beginning.
   error_ = Mix_PlayMusic(music_, 0) == 0 ? 0 : 1;
+  Mix_VolumeMusic(volume_ * MIX_MAX_VOLUME / 100);
   playing_ = error_ == 0;
   started_ = std::chrono::steady_clock::now();
 }
@@ -75,6 +77,12 @@ void SdlMediaPlayer::Play() {
 void SdlMediaPlayer::Stop() {
   if (music_) Mix_HaltMusic();
   playing_ = false;
+}
+
+void SdlMediaPlayer::SetVolume(int percent) {
+  volume_ = std::clamp(percent, 0, 100);
+  // SDL_mixer's music volume holds for the piece playing and every later one, WAVE and MIDI.
+  if (audio_ok_) Mix_VolumeMusic(volume_ * MIX_MAX_VOLUME / 100);
 }
 
 bool SdlMediaPlayer::Stopped() const {

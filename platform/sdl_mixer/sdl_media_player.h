@@ -29,6 +29,7 @@ class SdlMediaPlayer final : public MediaPlayer {
   void Stop() override;
   bool Stopped() const override;
   int Error() const override { return error_; }
+  void SetVolume(int percent) override;
 
  private:
   void Close();
@@ -38,6 +39,7 @@ class SdlMediaPlayer final : public MediaPlayer {
   std::vector<std::uint8_t> data_;  // the open file, which the decoder reads from
   _Mix_Music* music_ = nullptr;
   int error_ = 0;
+  int volume_ = 100;  // percent
   bool midi_ = false;
   std::chrono::milliseconds midi_length_{0};
   std::chrono::steady_clock::time_point started_;

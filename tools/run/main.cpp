@@ -14,6 +14,7 @@
 
 #include "engine/platform/files.h"
 #include "engine/script/opcodes.h"
+#include "engine/shell/options.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/headless/input_script.h"
 #include "tools/run/state_dump.h"
@@ -26,6 +27,7 @@ using tamrik::headless::HeadlessEngine;
 constexpr const char* kUsage =
     "usage: tamrik-run [--data DIR] [--slots DIR] [--ticks N] [--input FILE] [--state FILE]\n"
     "                  [--shot T:FILE.png[@screen]]... [--screen WxH] [--trace FILE]\n"
+    "                  [--options FILE]\n"
     "\n"
     "Runs the engine without a window and without sound, from a script of timed input.\n"
     "  --data DIR      the data folder (default: DatPath of the settings file)\n"
@@ -36,7 +38,13 @@ constexpr const char* kUsage =
     "  --shot T:FILE   write the front surface as PNG after tick T ('end': at the end);\n"
     "                  FILE@screen writes the whole window\n"
     "  --screen WxH    screen size (default 1024x768)\n"
-    "  --trace FILE    one line per instruction: tick, level, scenario, offset, opcode\n";
+    "  --trace FILE    one line per instruction: tick, level, scenario, offset, opcode\n"
+    "  --options FILE  the engine's own options (the format of tamrik.ini; default: none,\n"
+    "                  which plays as the original)\n"
+    "\n"
+    "Input script verbs: move X Y, down left|right, up, click left|right, keydown MODS,\n"
+    "keyup, wheel up|down, key pageup|pagedown|up|down|esc|a, answer BUTTON,\n"
+    "widget NAME ACTION.\n";
 
 struct Shot {
   std::string when;  // a tick number or "end"
@@ -48,7 +56,7 @@ struct Options {
   std::optional<std::string> data;
   std::string slots;
   long long ticks = 100000;
-  std::string input, state, trace;
+  std::string input, state, trace, options;
   std::vector<Shot> shots;
   int screen_w = 1024, screen_h = 768;
 };
@@ -73,7 +81,8 @@ std::optional<std::string> ParseArgs(int argc, char** argv, Options& o) {
     };
     std::optional<std::string> v;
     if (arg == "--data" || arg == "--slots" || arg == "--ticks" || arg == "--input" ||
-        arg == "--state" || arg == "--shot" || arg == "--screen" || arg == "--trace") {
+        arg == "--state" || arg == "--shot" || arg == "--screen" || arg == "--trace" ||
+        arg == "--options") {
       v = value();
       if (!v) return arg + " needs a value";
     }
@@ -91,6 +100,8 @@ std::optional<std::string> ParseArgs(int argc, char** argv, Options& o) {
       o.state = *v;
     } else if (arg == "--trace") {
       o.trace = *v;
+    } else if (arg == "--options") {
+      o.options = *v;
     } else if (arg == "--shot") {
       const auto colon = v->find(':');
       if (colon == std::string::npos) return "--shot needs T:FILE.png";
@@ -168,6 +179,11 @@ int main(int argc, char** argv) {
       trace << h.engine.shell.tick << ' ' << int(s.lvl) << ' ' << h.codec.SjisToUtf8(s.snxname[s.lvl])
             << ' ' << offset << ' ' << int(op) << ' ' << (name.empty() ? "-" : name) << '\n';
     };
+  }
+
+  if (!o.options.empty()) {
+    if (!tamrik::ReadWholeFile(o.options, 1u << 20)) return Fail("cannot read options file " + o.options);
+    tamrik::ApplyOptions(h.engine, tamrik::LoadOptions(o.options));
   }
 
   tamrik::StartupOptions startup;

@@ -182,6 +182,26 @@ std::string StateJson(headless::HeadlessEngine& h) {
   j.EndArray();
   j.Key("screen_text_unrecorded");
   j.Int(static_cast<std::int64_t>(h.window.screen_text_unrecorded));
+  j.Key("backlog");
+  j.BeginObject();
+  j.Key("open"); j.Bool(e.backlog.open);
+  j.Key("first_line"); j.Int(e.backlog.first_line);
+  j.Key("lines"); j.Int(static_cast<std::int64_t>(BacklogLines(e.backlog).size()));
+  j.Key("pages"); j.Int(static_cast<std::int64_t>(e.backlog.pages.size()));
+  j.EndObject();
+  const EngineOptions& o = e.options;
+  j.Key("options");
+  j.BeginObject();
+  j.Key("display"); j.String(std::string(DisplayModeName(o.display)));
+  j.Key("scaling"); j.String(o.smooth ? "smooth" : "nearest");
+  j.Key("music_volume"); j.Int(o.music_volume);
+  j.Key("media_volume"); j.Int(h.media.Volume());
+  j.Key("auto_advance"); j.Bool(o.auto_advance);
+  j.Key("auto_base_ms"); j.Int(o.auto_base_ms);
+  j.Key("auto_char_ms"); j.Int(o.auto_char_ms);
+  j.Key("auto_on"); j.Bool(e.reading.auto_on);
+  j.Key("window"); j.String(o.windowed ? "window" : "fullscreen");
+  j.EndObject();
   j.EndObject();
   return j.Text() + "\n";
 }

@@ -1,0 +1,428 @@
+// The engine's own options: the options file, the display modes with their mouse mapping,
+// the music volume, auto-advance and the backlog.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/graphics/display.h"
+#include "engine/save/config_panel.h"
+#include "engine/save/slots.h"
+#include "engine/shell/options.h"
+#include "engine/shell/tick.h"
+#include "engine/text/choice.h"
+#include "engine/text/message.h"
+#include "support/fixtures.h"
+
+namespace tamrik {
+namespace {
+
+using test::Bytes;
+using test::Cat;
+using test::W;
+
+constexpr std::uint8_t kMsg0 = 21, kMsg1 = 29, kClick = 22, kChoice = 23;
+constexpr std::uint8_t kNewLine = 1, kNewPage = 2, kColour = 3, kWait = 5;
+
+Bytes Text(const std::string& ascii) { return Bytes(ascii.begin(), ascii.end()); }
+
+// Points $TAMRIK_WINDIR at a fresh folder for the test's life.
+class SettingsFolderScope {
+ public:
+  SettingsFolderScope() {
+    if (const char* v = std::getenv("TAMRIK_WINDIR")) saved_ = v;
+    setenv("TAMRIK_WINDIR", dir_.str().c_str(), 1);
+  }
+  ~SettingsFolderScope() {
+    if (saved_) {
+      setenv("TAMRIK_WINDIR", saved_->c_str(), 1);
+    } else {
+      unsetenv("TAMRIK_WINDIR");
+    }
+  }
+  std::filesystem::path path() const { return dir_.path(); }
+
+ private:
+  test::TempDir dir_;
+  std::optional<std::string> saved_;
+};
+
+TEST(OptionsFile, KeepsEveryOptionAcrossARestartAndTheOtherLines) {
+  SettingsFolderScope folder;
+  const std::string file = OptionsFile();
+  EXPECT_EQ(file, folder.path().string() + "/tamrik.ini");
+  EXPECT_EQ(LoadOptions(file), EngineOptions{});  // no file: the defaults
+  test::WriteText(file, "; the player's notes\n[Other]\nKey=1\n");
+  EngineOptions o;
+  o.display = DisplayMode::IntegerFit;
+  o.smooth = true;
+  o.music_volume = 35;
+  o.auto_advance = true;
+  o.auto_base_ms = 700;
+  o.auto_char_ms = 0;
+  o.windowed = true;
+  o.window_width = 1001;
+  o.window_height = 777;
+  ASSERT_TRUE(SaveOptions(file, o));
+  EXPECT_EQ(LoadOptions(file), o);
+  const Bytes text = test::ReadFile(file);
+  EXPECT_NE(std::string(text.begin(), text.end()).find("; the player's notes\n[Other]\nKey=1\n"),
+            std::string::npos);
+}
+
+TEST(OptionsFile, ValuesOutOfRangeOrUnknownGiveTheDefaults) {
+  test::TempDir dir;
+  const std::string file = dir.str() + "tamrik.ini";
+  test::WriteText(file,
+                  "[Window]\nDisplay=huge\nScaling=blurry\nMode=1\nWidth=99999\nHeight=-5\n"
+                  "[Sound]\nMusicVolume=101\n"
+                  "[Reading]\nAutoAdvance=yes\nAutoBaseMs=12x\nAutoCharMs=-1\n");
+  EXPECT_EQ(LoadOptions(file), EngineOptions{});
+  test::WriteText(file, "[sound]\nmusicvolume=0\n[WINDOW]\ndisplay=fit\n");
+  EXPECT_EQ(LoadOptions(file).music_volume, 0);
+  EXPECT_EQ(LoadOptions(file).display, DisplayMode::Fit);
+}
+
+TEST(OptionsFile, TheFormerWindowFileIsTakenOverUnderTheNewName) {
+  SettingsFolderScope folder;
+  const auto former = folder.path() / "tamrik-window.ini";
+  test::WriteText(former, "[Window]\nMode=window\nWidth=900\nHeight=600\n");
+  const EngineOptions o = LoadOptions(OptionsFile());
+  EXPECT_TRUE(o.windowed);
+  EXPECT_EQ(o.window_width, 900);
+  EXPECT_FALSE(std::filesystem::exists(former));
+  // A later former file (an older engine run again) never replaces the options.
+  test::WriteText(former, "[Window]\nMode=fullscreen\n");
+  EXPECT_TRUE(LoadOptions(OptionsFile()).windowed);
+}
+
+TEST(DisplayModes, SizesForTheScreen) {
+  const struct {
+    DisplayMode mode;
+    int scale, sw, sh, w, h;
+  } cases[] = {
+      {DisplayMode::Original, 150, 1920, 1080, 960, 720},
+      {DisplayMode::Original, 55, 1920, 1080, 352, 264},
+      {DisplayMode::Fit, 100, 1920, 1080, 1440, 1080},
+      {DisplayMode::Fit, 100, 3840, 2160, 2880, 2160},
+      {DisplayMode::Fit, 100, 1001, 777, 1000, 750},
+      {DisplayMode::Fit, 100, 701, 2000, 700, 525},
+      {DisplayMode::Fit, 100, 3, 3, 4, 3},  // never nothing
+      {DisplayMode::IntegerFit, 100, 1920, 1080, 1280, 960},
+      {DisplayMode::IntegerFit, 100, 3840, 2160, 2560, 1920},
+      {DisplayMode::IntegerFit, 100, 1279, 959, 640, 480},
+      {DisplayMode::IntegerFit, 100, 500, 400, 640, 480},  // at least the picture's own size
+  };
+  for (const auto& c : cases) {
+    const Point size = DispSizeForMode(c.mode, c.scale, c.sw, c.sh);
+    EXPECT_EQ(size.x, c.w) << DisplayModeName(c.mode) << " " << c.sw << "x" << c.sh;
+    EXPECT_EQ(size.y, c.h) << DisplayModeName(c.mode) << " " << c.sw << "x" << c.sh;
+  }
+}
+
+class EngineOptionsTest : public testing::Test {
+ protected:
+  void Start(const Bytes& init, int sw = 1024, int sh = 768) {
+    game_.Scenario("INIT", init);
+    h_ = test::StartEngine(game_, sw, sh);
+    ASSERT_TRUE(e().shell.started);
+  }
+  Engine& e() { return h_->engine; }
+  void Apply(const std::function<void(EngineOptions&)>& change) {
+    EngineOptions o = e().options;
+    change(o);
+    ApplyOptions(e(), o);
+  }
+
+  test::GameFolder game_;
+  std::unique_ptr<headless::HeadlessEngine> h_;
+};
+
+TEST_F(EngineOptionsTest, FitModesMapEveryWindowPixelToTheCanvasPixelShownThere) {
+  const struct {
+    DisplayMode mode;
+    int sw, sh;
+  } cases[] = {{DisplayMode::Fit, 1920, 1080}, {DisplayMode::Fit, 1001, 777},
+               {DisplayMode::Fit, 3840, 2160}, {DisplayMode::IntegerFit, 1921, 1443},
+               {DisplayMode::Fit, 703, 529}};
+  for (const auto& c : cases) {
+    Start({kClick}, c.sw, c.sh);
+    Apply([&](EngineOptions& o) { o.display = c.mode; });
+    const DispRect d = e().gfx.Disp;
+    EXPECT_EQ(d.Left, (c.sw - d.Width) / 2);
+    // A canvas whose every pixel tells its own position, presented as the window shows it.
+    Surface& img = e().gfx.IMG;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) img.SetPixel(x, y, Rgb(x & 255, x >> 8, y & 255));
+    }
+    Present(e());
+    for (int px = d.Left - 2; px < d.Left + d.Width + 2; ++px) {
+      const int py = d.Top + (px * 7) % d.Height;
+      MapMouse(e(), px, py);
+      if (px < d.Left || px >= d.Left + d.Width) {
+        EXPECT_EQ(e().shell.msx, px < d.Left ? 0 : 639);
+        continue;
+      }
+      const auto shown = static_cast<std::uint32_t>(e().gfx.screen.Pixel(px, py));
+      ASSERT_EQ(e().shell.msx, static_cast<int>((shown >> 16 & 255) | (shown >> 8 & 255) << 8))
+          << c.sw << "x" << c.sh << " at " << px;
+      ASSERT_EQ(e().shell.msy % 256, static_cast<int>(shown & 255)) << c.sw << "x" << c.sh;
+    }
+  }
+}
+
+TEST_F(EngineOptionsTest, OnAFullHdScreenFitShowsThePictureAt1440By1080AndTheCursorFollows) {
+  Start({kClick}, 1920, 1080);
+  Apply([](EngineOptions& o) { o.display = DisplayMode::Fit; });
+  EXPECT_EQ(e().gfx.Disp.AsRect(), (Rect{240, 0, 1680, 1080}));
+  // The pointer on the window's last column of the picture is on the canvas's last column.
+  h_->cursor.position = {1679, 1079};
+  h_->Tick();
+  EXPECT_EQ(e().shell.msx, 639);
+  EXPECT_EQ(e().shell.msy, 479);
+  h_->cursor.position = {240 + 225, 113};  // 2.25 window pixels a canvas pixel
+  h_->Tick();
+  EXPECT_EQ(e().shell.msx, 100);
+  EXPECT_EQ(e().shell.msy, 50);
+  // The window resized: the picture fills the new size.
+  h_->window.Resize(1001, 777);
+  ScreenResized(e());
+  EXPECT_EQ(e().gfx.Disp.AsRect(), (Rect{0, 13, 1000, 763}));
+}
+
+TEST_F(EngineOptionsTest, TheScaleSpinIsDisabledInTheFitModesAndTheScenarioLockStays) {
+  Start({kClick});
+  ASSERT_TRUE(e().controls["ResoSpin"].enabled);
+  Apply([](EngineOptions& o) { o.display = DisplayMode::Fit; });
+  EXPECT_FALSE(e().controls["ResoSpin"].enabled);
+  SetSpinValue(e(), "ResoSpin", 150);  // the settings panel's scale does not size the picture
+  EXPECT_EQ(e().gfx.Disp.Width, 1024);
+  SetScaleLocked(e(), true);
+  Apply([](EngineOptions& o) { o.display = DisplayMode::Original; });
+  EXPECT_FALSE(e().controls["ResoSpin"].enabled);
+  EXPECT_EQ(e().gfx.Disp.Width, 960);
+  SetScaleLocked(e(), false);
+  EXPECT_TRUE(e().controls["ResoSpin"].enabled);
+}
+
+TEST_F(EngineOptionsTest, SmoothScalingBlendsNeighboursAndKeepsFlatAreas) {
+  Surface src(2, 1, kBlack);
+  src.SetPixel(1, 0, kWhite);
+  Surface out(8, 1, kBlack);
+  out.StretchDrawSmooth({0, 0, 8, 1}, src);
+  EXPECT_EQ(out.Pixel(0, 0) & 0xFFFFFF, 0);         // the edges keep the source colours
+  EXPECT_EQ(out.Pixel(7, 0) & 0xFFFFFF, 0xFFFFFF);
+  const auto mid = out.Pixel(4, 0) & 255;          // between them, a blend
+  EXPECT_GT(mid, 64);
+  EXPECT_LT(mid, 192);
+  Surface flat(640, 480, Rgb(10, 20, 30));
+  Surface big(1443, 1081, kBlack);
+  big.StretchDrawSmooth({1, 1, 1441, 1081}, flat);
+  EXPECT_EQ(big.Pixel(0, 0) & 0xFFFFFF, 0);
+  for (const Point p : {Point{1, 1}, Point{700, 500}, Point{1440, 1080}}) {
+    EXPECT_EQ(big.Pixel(p.x, p.y) & 0xFFFFFF, Rgb(10, 20, 30) & 0xFFFFFF);
+  }
+  EXPECT_EQ(big.Pixel(1441, 1080) & 0xFFFFFF, 0);
+}
+
+TEST_F(EngineOptionsTest, TheMusicVolumeReachesTheMediaPlayerAtOnce) {
+  Start({kClick});
+  EXPECT_EQ(h_->media.Volume(), 100);
+  Apply([](EngineOptions& o) { o.music_volume = 40; });
+  EXPECT_EQ(h_->media.Volume(), 40);
+  Apply([](EngineOptions& o) { o.music_volume = 0; });
+  EXPECT_EQ(h_->media.Volume(), 0);
+}
+
+// --- auto-advance ---
+
+// A message with a click wait after five characters, then a menu.
+Bytes FiveThenWaitThenMenu() {
+  return Cat({{kMsg0, 1}, Text("abcde"), {kWait, kNewLine, 0},
+              {kChoice}, W(9), Text("one"), {0}, Text("two"), {0, 0}, {kClick}});
+}
+
+TEST_F(EngineOptionsTest, AutoAdvanceEndsAMessageWaitAfterItsDelayAndNeverAChoice) {
+  Start(FiveThenWaitThenMenu());
+  Apply([](EngineOptions& o) {
+    o.auto_advance = true;
+    o.auto_base_ms = 100;
+    o.auto_char_ms = 20;  // 100 + 5 x 20 = 200 ms: 10 ticks
+  });
+  EXPECT_EQ(AutoAdvanceTicks(e().options, 5), 10);
+  h_->Tick();  // the message starts
+  h_->Tick();  // five characters and the wait code
+  ASSERT_TRUE(e().text.cwait);
+  for (int i = 1; i < 10; ++i) {
+    h_->Tick();
+    ASSERT_TRUE(e().text.cwait) << "tick " << i << " of the wait";
+  }
+  h_->Tick();
+  EXPECT_FALSE(e().text.cwait);
+  for (int i = 0; i < 500; ++i) h_->Tick();
+  EXPECT_EQ(e().shell.MainProc, &ChoiceProc);
+  EXPECT_TRUE(e().reading.auto_on);
+}
+
+TEST_F(EngineOptionsTest, AnyClickTurnsAutoAdvanceOffUntilItsKey) {
+  Start(FiveThenWaitThenMenu());
+  Apply([](EngineOptions& o) {
+    o.auto_advance = true;
+    o.auto_base_ms = 0;
+    o.auto_char_ms = 0;
+  });
+  FormMouseDown(e(), MouseButton::Right);
+  FormMouseUp(e());
+  EXPECT_FALSE(e().reading.auto_on);
+  h_->Tick();  // the right click starts the picture view
+  FormMouseDown(e(), MouseButton::Left);  // and the left click ends it
+  h_->Tick();
+  for (int i = 0; i < 50; ++i) h_->Tick();
+  EXPECT_TRUE(e().text.cwait);  // nobody clicks: the wait stays
+  FormEngineKey(e(), EngineKey::AutoAdvance);
+  h_->Tick();
+  EXPECT_TRUE(e().reading.auto_on);
+  h_->Tick();
+  EXPECT_FALSE(e().text.cwait);
+}
+
+// --- backlog ---
+
+// n pages of narration, each "pageN" in colour 2 after a black word, with a click wait.
+Bytes Pages(int n) {
+  Bytes out;
+  for (int i = 0; i < n; ++i) {
+    out = Cat({out, {kMsg0, 1, kNewPage}, Text("w "), {kColour, 2}, Text("page" + std::to_string(i)),
+               {kColour, 0, kWait, kNewLine, 0}});
+  }
+  return Cat({out, {kMsg1, 1}, Text("last"), {kWait, kNewLine, 0, kClick}});
+}
+
+// Clicks through every message and click wait until the speaker's last page (or a menu)
+// waits.
+void ReadThrough(headless::HeadlessEngine& h) {
+  const Engine& e = h.engine;
+  for (int i = 0; i < 100000 && e.shell.MainProc != &ChoiceProc; ++i) {
+    if (e.text.cwait) {
+      if (!e.backlog.pages.empty() && !e.backlog.pages.back().speaker.empty()) return;
+      h.engine.shell.clk = 1;
+    } else if (e.shell.MainProc && std::string_view(e.shell.MainProc->name) == "ClickWaitProc") {
+      h.engine.shell.clk = 1;
+    }
+    h.Tick();
+  }
+}
+
+TEST_F(EngineOptionsTest, TheBacklogKeepsTheLast200PagesAsTyped) {
+  Start(Pages(205));
+  ReadThrough(*h_);
+  ASSERT_TRUE(e().text.cwait);  // the speaker's last page waits
+  const Backlog& b = e().backlog;
+  ASSERT_EQ(b.pages.size(), kBacklogPages);
+  EXPECT_EQ(b.pages.front().lines.at(0).runs.at(1).sjis, "page6");
+  const BacklogPage& page = b.pages[b.pages.size() - 2];
+  ASSERT_EQ(page.lines.at(0).runs.size(), 2u);
+  EXPECT_EQ(page.lines[0].runs[0].sjis, "w ");
+  EXPECT_EQ(page.lines[0].runs[0].color, col16[0]);
+  EXPECT_EQ(page.lines[0].runs[1].sjis, "page204");
+  EXPECT_EQ(page.lines[0].runs[1].color, col16[2]);
+  EXPECT_NE(b.pages.back().speaker.find(e().script.mcr[1]), std::string::npos);
+  EXPECT_EQ(b.pages.back().lines.at(0).runs.at(0).sjis, "last");
+}
+
+TEST_F(EngineOptionsTest, TheBacklogOpensOverAWaitRunsNothingAndClosesToTheSameScreen) {
+  Start(Cat({Pages(30), {kChoice}, W(9), Text("yes"), {0}, Text("no"), {0, 0, kClick}}));
+  ReadThrough(*h_);
+  ASSERT_TRUE(e().text.cwait);
+  const Surface img = e().gfx.IMG;
+  const Surface screen = e().gfx.screen;
+  const auto txp = e().text.txp;
+
+  FormWheel(e(), 1);
+  h_->Tick();
+  ASSERT_TRUE(e().backlog.open);
+  const int lines = static_cast<int>(BacklogLines(e().backlog).size());
+  EXPECT_EQ(e().backlog.first_line, lines - kBacklogVisibleLines);
+  EXPECT_NE(e().gfx.IMG.Pixel(320, 240), img.Pixel(320, 240));
+  // Clicks, time and auto-advance reach nothing of the game while it is open.
+  Apply([](EngineOptions& o) {
+    o.auto_advance = true;
+    o.auto_base_ms = 0;
+  });
+  for (int i = 0; i < 20; ++i) {
+    e().shell.clk = 1;
+    h_->Tick();
+  }
+  EXPECT_TRUE(e().backlog.open);
+  EXPECT_TRUE(e().text.cwait);
+  EXPECT_EQ(e().text.txp, txp);
+  // The wheel and the arrows scroll, never past the first line.
+  FormWheel(e(), 2);
+  h_->Tick();
+  EXPECT_EQ(e().backlog.first_line, lines - kBacklogVisibleLines - 6);
+  FormEngineKey(e(), EngineKey::Down);
+  h_->Tick();
+  EXPECT_EQ(e().backlog.first_line, lines - kBacklogVisibleLines - 5);
+  FormWheel(e(), 1000);
+  h_->Tick();
+  EXPECT_EQ(e().backlog.first_line, 0);
+  // Down to the end, and one notch past it closes the backlog.
+  FormEngineKey(e(), EngineKey::PageDown);
+  FormWheel(e(), -1000);
+  h_->Tick();
+  EXPECT_TRUE(e().backlog.open);
+  EXPECT_EQ(e().backlog.first_line, lines - kBacklogVisibleLines);
+  FormWheel(e(), -1);
+  h_->Tick();
+  EXPECT_FALSE(e().backlog.open);
+  EXPECT_TRUE(e().text.cwait);
+  e().reading.auto_on = false;
+  // The same frame, byte for byte, on the canvas and in the window.
+  EXPECT_TRUE(std::equal(img.Data(), img.Data() + 640 * 480, e().gfx.IMG.Data()));
+  h_->Tick();
+  EXPECT_TRUE(std::equal(screen.Data(), screen.Data() + screen.Width() * screen.Height(),
+                         e().gfx.screen.Data()));
+  // Page Up opens it again; Esc and a right click close it.
+  for (auto close : {0, 1}) {
+    FormEngineKey(e(), EngineKey::PageUp);
+    h_->Tick();
+    ASSERT_TRUE(e().backlog.open);
+    if (close == 0) {
+      FormEngineKey(e(), EngineKey::Escape);
+    } else {
+      FormMouseDown(e(), MouseButton::Right);
+      FormMouseUp(e());
+    }
+    h_->Tick();
+    EXPECT_FALSE(e().backlog.open);
+    EXPECT_FALSE(e().shell.hold);  // the right click went to the backlog alone
+  }
+  EXPECT_TRUE(std::equal(img.Data(), img.Data() + 640 * 480, e().gfx.IMG.Data()));
+}
+
+TEST_F(EngineOptionsTest, TheBacklogHoldsTheChosenMenuLineAndALoadStartsANewHistory) {
+  Start(Cat({Pages(2), {kChoice}, W(9), Text("yes"), {0}, Text("no"), {0, 0, kClick}}));
+  ReadThrough(*h_);
+  e().shell.clk = 1;
+  h_->Tick();
+  ReadThrough(*h_);
+  ASSERT_EQ(e().shell.MainProc, &ChoiceProc);
+  h_->cursor.position = {192 + 100, 144 + 380 + 19 + 2};  // the second line
+  h_->Tick();
+  e().shell.clk = 1;
+  h_->Tick();
+  ASSERT_EQ(e().script.work[9], 2);
+  const BacklogPage& chosen = e().backlog.pages.back();
+  EXPECT_TRUE(chosen.choice);
+  EXPECT_NE(chosen.lines.at(0).runs.at(0).sjis.find("no"), std::string::npos);
+  // Nothing to show before the first message, and nothing after a load.
+  LoadSlot(e(), 0);
+  EXPECT_TRUE(e().backlog.pages.empty());
+  FormWheel(e(), 1);
+  h_->Tick();
+  EXPECT_FALSE(e().backlog.open);
+}
+
+}  // namespace
+}  // namespace tamrik
