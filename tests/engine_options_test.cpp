@@ -2,6 +2,8 @@
 // the music volume, auto-advance and the backlog.
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -426,3 +428,72 @@ TEST_F(EngineOptionsTest, TheBacklogHoldsTheChosenMenuLineAndALoadStartsANewHist
 
 }  // namespace
 }  // namespace tamrik
+
+namespace tamrik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+QJsonObject ReadJson(const fs::path& file) {
+  const Bytes raw = ReadFile(file);
+  return QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(raw.data()),
+                                            static_cast<qsizetype>(raw.size())))
+      .object();
+}
+
+// The runner with the engine's options: the demo's title is clicked once, auto-advance is
+// turned back on with its key, and the welcome message goes on by itself up to the title's
+// menu, which waits. The wheel opens the backlog over it and closes it again.
+TEST(OptionsRunner, AutoAdvanceReachesTheDemosFirstChoiceAndTheBacklogReturnsTheSameScreen) {
+  const std::string demo = TAMRIK_DEMO_DIR;
+  TempDir dir;
+  const fs::path slots = dir.path() / "slots";
+  fs::create_directories(slots);
+  fs::copy_file(demo + "/DATA00", slots / "DATA00");
+  const fs::path options = dir.path() / "tamrik.ini";
+  WriteText(options, "[Reading]\nAutoAdvance=on\nAutoBaseMs=200\nAutoCharMs=10\n"
+                     "[Sound]\nMusicVolume=55\n");
+  const fs::path input = dir.path() / "input.txt";
+  WriteText(input,
+            "150 click left\n151 key a\n"
+            "1950 wheel up\n1960 wheel down\n");
+  const fs::path state = dir.path() / "state.json", open_state = dir.path() / "open.json";
+  const fs::path before = dir.path() / "before.png", after = dir.path() / "after.png",
+                 open = dir.path() / "open.png";
+  const std::vector<std::string> args = {
+      "--data", demo + "/data/", "--slots", slots.string() + "/", "--options", options.string(),
+      "--input", input.string(), "--shot", "1900:" + before.string() + "@screen",
+      "--shot", "1955:" + open.string() + "@screen", "--shot", "1970:" + after.string() + "@screen"};
+  std::vector<std::string> full = args;
+  full.insert(full.end(), {"--ticks", "2000", "--state", state.string()});
+  ASSERT_EQ(RunRunner(full), 0);
+  const QJsonObject s = ReadJson(state);
+  EXPECT_EQ(s["main_proc"].toString(), "ChoiceProc");
+  const QJsonObject o = s["options"].toObject();
+  EXPECT_TRUE(o["auto_on"].toBool());
+  EXPECT_EQ(o["music_volume"].toInt(), 55);
+  EXPECT_EQ(o["media_volume"].toInt(), 55);
+  const QJsonObject b = s["backlog"].toObject();
+  EXPECT_FALSE(b["open"].toBool());
+  EXPECT_EQ(b["pages"].toInt(), 1);
+  EXPECT_EQ(ReadFile(before), ReadFile(after));
+  EXPECT_NE(ReadFile(before), ReadFile(open));
+
+  std::vector<std::string> partial = args;
+  partial.insert(partial.end(), {"--ticks", "1955", "--state", open_state.string()});
+  ASSERT_EQ(RunRunner(partial), 0);
+  EXPECT_TRUE(ReadJson(open_state)["backlog"].toObject()["open"].toBool());
+  EXPECT_EQ(RunRunner({"--options", (dir.path() / "missing.ini").string(), "--ticks", "1"}), 2);
+}
+
+TEST(OptionsRunner, TheNewInputVerbsAreChecked) {
+  TempDir dir;
+  const fs::path input = dir.path() / "input.txt";
+  for (const char* line : {"1 wheel\n", "1 wheel left\n", "1 key\n", "1 key f13\n"}) {
+    WriteText(input, line);
+    EXPECT_EQ(RunRunner({"--input", input.string(), "--ticks", "1"}), 2) << line;
+  }
+}
+
+}  // namespace
+}  // namespace tamrik::test
