@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "engine/platform/platform.h"
 #include "engine/shell/options.h"
@@ -46,11 +47,19 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   void wheelEvent(QWheelEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void Tick();
   void EndIfShutDown();
   void ToggleWindowMode();
+  void ShowWindowed();
+  void ShowFullScreen();
+  // The desktop window: its smallest client area follows the picture's scale, and its frame
+  // is kept inside the screen's work area.
+  QSize SmallestClientNow() const;
+  void FitWindowToScreen();
+  void LearnFrame();
   void TakeScreenshot();
   void ShowOptions();
   // The options dialog changed an option: it applies at once and is kept in the file.
@@ -63,6 +72,9 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   QSize client_size_;
   WindowMode mode_;
   int wheel_remainder_ = 0;  // eighths of a degree not yet a whole notch
+  std::optional<QPoint> windowed_at_;  // client position of the desktop window, once it had one
+  QMargins frame_{4, 28, 4, 4};  // the window manager's frame; a usual one until it tells
+  QSize smallest_;               // the smallest client area in force
 };
 
 class RealClock final : public Clock {
