@@ -56,6 +56,21 @@ fs::path FreshSlots(const fs::path& slots) {
   return slots;
 }
 
+// No message box and no text drawn over the window (the expression faults) in a run.
+void ExpectNoFaultShown(const QJsonObject& state) {
+  ASSERT_TRUE(state["dialogs"].isArray());
+  ASSERT_TRUE(state["screen_text"].isArray());
+  for (const auto& d : state["dialogs"].toArray()) {
+    ADD_FAILURE() << "box: " << d.toObject()["text"].toString().toStdString();
+  }
+  for (const auto& t : state["screen_text"].toArray()) {
+    ADD_FAILURE() << "text at tick " << t.toObject()["tick"].toInt() << ": "
+                  << t.toObject()["text"].toString().toStdString();
+  }
+  EXPECT_EQ(state["dialogs_unrecorded"].toInt(-1), 0);
+  EXPECT_EQ(state["screen_text_unrecorded"].toInt(-1), 0);
+}
+
 // Ticks a piece of the demo's WAVE music lasts.
 int MusicTicks(const std::string& name) {
   const Bytes wave = ReadFile(kDemo + "/data/SOUND/" + name + ".WAV");
@@ -76,8 +91,24 @@ TEST(Demo, PlaysThroughToTheEndAndTheRunnerReplaysIt) {
   EXPECT_TRUE(player.plan().picks.empty());
   EXPECT_TRUE(player.plan().names.empty());
   EXPECT_TRUE(player.plan().choices.empty());
-  EXPECT_EQ(e.script.work[kChapter], 3);
-  EXPECT_GE(e.script.work[kMemo], 600);  // book, cat and telescope looked at
+  // What the plan makes of the game: sweets bought and shared with the cat, no save, the
+  // book, the cat and the telescope found (200 a thing), the wish said out loud. The star
+  // fragments come from two draws of 20 to 49, the second one also tiring the climb.
+  const auto& w = e.script.work;
+  const struct {
+    int var, value;
+  } gauges[] = {{kResult, 2},      {kChapter, 3},      {11, 3},    {12, 1},   {13, 1},
+                {20, 600 - w[31]}, {21, 850},       {kMemo, 600}, {24, 800}, {25, 7},
+                {26, 7},           {27, 6},            {28, 9},    {29, 700}, {30, 450}};
+  for (const auto& g : gauges) EXPECT_EQ(w[g.var], g.value) << "work " << g.var;
+  EXPECT_GE(w[31], 20);
+  EXPECT_LE(w[31], 49);
+  EXPECT_GE(w[22] - w[31], 20);
+  EXPECT_LE(w[22] - w[31], 49);
+  // Flags 1 to 3 (telescope, book, cat), 10 (sweets), 14 (shared), 15 (wish) and 17 (close).
+  EXPECT_EQ(e.script.flag[0], 0b1100'0100'0000'1110);
+  EXPECT_EQ(e.script.flag[1], 0b10);
+  EXPECT_EQ(e.script.lvl, 0);
 
   // Screenshots where a fault would show: the club room in its frame while the pick waits,
   // a frame of the telescope animation, and the ending card.
@@ -100,9 +131,11 @@ TEST(Demo, PlaysThroughToTheEndAndTheRunnerReplaysIt) {
                        std::to_string(end_tick) + ":" + end.string()}),
             0);
 
-  // The runner, given the same input, ends in the same state.
+  // The runner, given the same input, ends in the same state, and no box and no fault text
+  // appeared on the way.
   const QJsonObject s = ReadState(state);
   EXPECT_TRUE(s["ended"].toBool());
+  ExpectNoFaultShown(s);
   const QJsonArray mcr = s["mcr"].toArray();
   EXPECT_EQ(mcr[0].toString().toStdString(), "ハル");
   EXPECT_EQ(mcr[2].toString().toStdString(), "日向");
@@ -285,6 +318,9 @@ TEST(Demo, SavesRestartsAndLoadsAndTheRunnerReplaysIt) {
   const QJsonObject s = ReadState(state);
   EXPECT_TRUE(s["ended"].toBool());
   EXPECT_EQ(s["tick"].toInt(), player.tick());
+  EXPECT_EQ(s["screen_text"].toArray().size(), 0);
+  EXPECT_EQ(s["screen_text_unrecorded"].toInt(-1), 0);
+  EXPECT_EQ(s["dialogs_unrecorded"].toInt(-1), 0);
   const QJsonArray work = s["work"].toArray();
   for (int i = 0; i < 256; ++i) EXPECT_EQ(work[i].toInt(), e.script.work[i]) << "work " << i;
   const QJsonArray flags = s["flag"].toArray();
