@@ -58,15 +58,12 @@ fs::path FreshSlots(const fs::path& slots) {
 
 // No message box and no text drawn over the window (the expression faults) in a run.
 void ExpectNoFaultShown(const QJsonObject& state) {
-  ASSERT_TRUE(state["dialogs"].isArray());
-  ASSERT_TRUE(state["screen_text"].isArray());
-  for (const auto& d : state["dialogs"].toArray()) {
-    ADD_FAILURE() << "box: " << d.toObject()["text"].toString().toStdString();
-  }
-  for (const auto& t : state["screen_text"].toArray()) {
-    ADD_FAILURE() << "text at tick " << t.toObject()["tick"].toInt() << ": "
-                  << t.toObject()["text"].toString().toStdString();
-  }
+  const QJsonArray dialogs = state["dialogs"].toArray(), texts = state["screen_text"].toArray();
+  ASSERT_TRUE(state["dialogs"].isArray() && state["screen_text"].isArray());
+  EXPECT_EQ(dialogs.size(), 0) << "the first: "
+                               << dialogs[0].toObject()["text"].toString().toStdString();
+  EXPECT_EQ(texts.size(), 0) << "the first, at tick " << texts[0].toObject()["tick"].toInt() << ": "
+                             << texts[0].toObject()["text"].toString().toStdString();
   EXPECT_EQ(state["dialogs_unrecorded"].toInt(-1), 0);
   EXPECT_EQ(state["screen_text_unrecorded"].toInt(-1), 0);
 }
@@ -84,8 +81,17 @@ TEST(Demo, PlaysThroughToTheEndAndTheRunnerReplaysIt) {
   fs::copy_file(kDemo + "/DATA00", slots / "DATA00");
 
   demo::Player player(kDemo + "/data", slots, demo::StraightThroughPlan());
+  // The opcodes run one level down: the star fragment scene, called in the club room and on
+  // the hill, runs its own six instructions each time (random, add, addvar, status2, msg,
+  // return) and nothing else.
+  std::vector<int> called_ops;
+  Engine& live = player.engine();
+  live.script.on_step = [&](std::uint16_t, std::uint8_t op) {
+    if (live.script.lvl == 1) called_ops.push_back(op);
+  };
   const std::string script = player.Play(60000);
   const Engine& e = player.engine();
+  EXPECT_EQ(called_ops, (std::vector<int>{31, 8, 9, 102, 21, 26, 31, 8, 9, 102, 21, 26}));
   ASSERT_TRUE(e.shell.ended) << "the demo did not end; stopped in "
                              << (e.shell.MainProc ? e.shell.MainProc->name : "the interpreter");
   EXPECT_TRUE(player.plan().picks.empty());
@@ -146,7 +152,6 @@ TEST(Demo, PlaysThroughToTheEndAndTheRunnerReplaysIt) {
   for (int i = 0; i < 256; ++i) EXPECT_EQ(work[i].toInt(), e.script.work[i]) << "work " << i;
   const QJsonArray flags = s["flag"].toArray();
   for (int i = 0; i < 256; ++i) EXPECT_EQ(flags[i].toInt(), e.script.flag[i]) << "flag word " << i;
-  Engine& live = player.engine();
   EXPECT_EQ(GetFlag(live, kFlagTelescope), 1);
   EXPECT_EQ(GetFlag(live, kFlagBook), 1);
   EXPECT_EQ(GetFlag(live, kFlagCat), 1);
@@ -274,7 +279,7 @@ TEST(Demo, SavesRestartsAndLoadsAndTheRunnerReplaysIt) {
   for (const Tune& t : tunes) {
     if (t.file == "BGM01.WAV") title_tunes.push_back(t);
   }
-  ASSERT_GE(title_tunes.size(), 2u);  // at start-up and after the restart
+  ASSERT_EQ(title_tunes.size(), 2u);  // at start-up and after the restart
   const Tune& again = title_tunes.back();
   const auto after_title =
       std::find_if(tunes.begin(), tunes.end(), [&](const Tune& t) { return t.tick > again.tick; });
