@@ -1,14 +1,21 @@
 // The engine's real main window: what its mouse handlers give the tick.
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QTest>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "engine/script/image.h"
+#include "engine/shell/controls.h"
 #include "engine/shell/engine.h"
 #include "engine/text/choice.h"
 #include "engine/text/message.h"
 #include "engine/text/pick.h"
 #include "platform/qt/main_form.h"
+#include "platform/qt/window_mode.h"
 #include "support/fixtures.h"
 #include "support/slot_files.h"
 
@@ -86,6 +93,54 @@ TEST_F(MainFormInput, AHeldPressStillPicksOnlyAtItsRelease) {
   h_->Tick();
   EXPECT_EQ(Waiting(), "");
   EXPECT_EQ(e().script.work[33], 3);
+}
+
+TEST(MainFormMode, AltEnterGivesADesktopWindowOnTheScreenThatHoldsThePicture) {
+  test::TempDir windir;
+  const std::optional<std::string> old_windir =
+      std::getenv("TAMRIK_WINDIR") ? std::optional<std::string>(std::getenv("TAMRIK_WINDIR"))
+                                   : std::nullopt;
+  ::setenv("TAMRIK_WINDIR", windir.path().c_str(), 1);
+  test::GameFolder game;
+  game.Scenario("INIT", {22});
+  auto h = test::StartEngine(game);
+  {
+    qt::MainForm form;  // no window file yet: full screen
+    form.Attach(h->engine);
+    form.ShowInMode();
+    const QRect work = form.screen()->availableGeometry();
+    EXPECT_TRUE(form.isFullScreen());
+
+    QTest::keyClick(&form, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_FALSE(form.isFullScreen());
+    EXPECT_EQ(form.size(), QSize(640, 480));  // the picture at 100 %
+    EXPECT_TRUE(work.contains(form.frameGeometry()));
+
+    // A larger scale grows the window with the picture; it never gets smaller than that.
+    SetSpinValue(h->engine, "ResoSpin", 110);
+    form.StartTimer();
+    QTest::qWait(100);
+    EXPECT_EQ(form.size(), QSize(704, 528));
+    form.resize(400, 300);
+    EXPECT_EQ(form.size(), QSize(704, 528));
+    EXPECT_TRUE(work.contains(form.frameGeometry()));
+    const QPoint at = form.geometry().topLeft();
+
+    // Full screen and back: the same window at the same place.
+    QTest::keyClick(&form, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_TRUE(form.isFullScreen());
+    QTest::keyClick(&form, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_FALSE(form.isFullScreen());
+    EXPECT_EQ(form.geometry(), QRect(at, QSize(704, 528)));
+  }
+  const qt::WindowMode kept = qt::LoadWindowMode();
+  EXPECT_TRUE(kept.windowed);
+  EXPECT_EQ(kept.width, 704);
+  if (old_windir) {
+    ::setenv("TAMRIK_WINDIR", old_windir->c_str(), 1);
+  } else {
+    ::unsetenv("TAMRIK_WINDIR");
+  }
 }
 
 }  // namespace
