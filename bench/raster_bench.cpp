@@ -9,6 +9,7 @@
 #include "bench_game.h"
 #include "engine/graphics/display.h"
 #include "engine/shell/engine.h"
+#include "engine/shell/options.h"
 
 namespace tamrik::bench {
 namespace {
@@ -62,6 +63,27 @@ void Tick_Present(benchmark::State& state) {
   for (auto _ : state) h->Tick();
 }
 BENCHMARK(Tick_Present)->ArgName("scale")->Arg(50)->Arg(100)->Arg(150)->Unit(benchmark::kMicrosecond);
+
+// The same tick on a 3840 x 2160 screen in the "fit" display mode: the picture fills
+// 2880 x 2160, stretched by nearest neighbour (0) or smoothly (1).
+void Tick_Present4K(benchmark::State& state) {
+  BenchGame game;
+  game.Scenario("INIT", {107, 1, 16, 0, 0});
+  auto h = game.Start();
+  Engine& e = h->engine;
+  h->window.Resize(3840, 2160);
+  EngineOptions options;
+  options.display = DisplayMode::Fit;
+  options.smooth = state.range(0) == 1;
+  ApplyOptions(e, options);
+  ScreenResized(e);
+  e.gfx.IMG.Draw(0, 0, BusyPicture(kW, kH, 3));
+  e.gfx.BMP.Draw(0, 0, e.gfx.IMG);
+  e.shell.MainProc = &kIdle;
+  h->cursor.position = {e.gfx.Disp.Left + 1440, e.gfx.Disp.Top + 1080};
+  for (auto _ : state) h->Tick();
+}
+BENCHMARK(Tick_Present4K)->ArgName("fit_smooth")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tamrik::bench
