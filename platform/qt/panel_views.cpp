@@ -297,9 +297,14 @@ void PanelViews::Sync() {
         if (edit->text() != caption) edit->setText(caption);
         break;
       }
-      case ControlKind::SpinEdit:
+      case ControlKind::SpinEdit: {
         static_cast<QSpinBox*>(w)->setValue(c.value);
+        // The number field takes the panel's colour: it cannot be typed into.
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, ToQColor(c.color));
+        w->setPalette(p);
         break;
+      }
       case ControlKind::RadioButton:
         static_cast<QRadioButton*>(w)->setText(caption);
         static_cast<QRadioButton*>(w)->setChecked(c.checked);
