@@ -1,3 +1,4 @@
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -224,11 +225,18 @@ TEST(Runner, AMissingStartupPictureEndsWithItsName) {
 
 TEST(Runner, TheEndShotShowsTheLastFrameOfAProgramThatEnded) {
   test::GameFolder game;
-  game.Scenario("INIT", {255});
+  // The program shows a picture of its own, then ends.
+  const Color green = Rgb(10, 200, 30);
+  game.Picture("GREEN", 640, 480, green);
+  game.Scenario("INIT", {40, 'G', 'R', 'E', 'E', 'N', 0, 255});
   test::TempDir out;
   const std::string shot = out.str() + "end.png";
   EXPECT_EQ(test::RunRunner({"--data", game.data(), "--slots", game.slots(), "--shot", "end:" + shot}), 0);
-  EXPECT_TRUE(std::filesystem::exists(shot));
+  const QImage image(QString::fromStdString(shot));
+  ASSERT_EQ(image.size(), QSize(640, 480));
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {320, 240}, {639, 479}}) {
+    EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, green & 0xFFFFFF) << x << "," << y;
+  }
 }
 
 // Well-formed UTF-8 comes back unchanged from a round trip through Qt; anything else does
