@@ -12,6 +12,7 @@ void InitScreen(Engine& e) {
   Surface& screen = e.gfx.screen;
   if (screen.Width() != w.ScreenWidth() || screen.Height() != w.ScreenHeight()) {
     screen.Reset(w.ScreenWidth(), w.ScreenHeight(), kBlack);
+    e.gfx.corner_text.clear();
   }
 }
 
@@ -46,6 +47,7 @@ void PaintWall(Engine& e) {
     g.wall_loaded = true;
   }
   if (g.WALL.IsEmpty()) return;
+  g.corner_text.clear();
   Surface& screen = g.screen;
   const CopyMode saved = screen.copy_mode;
   screen.copy_mode = CopyMode::SrcCopy;
@@ -58,6 +60,7 @@ void PaintWall(Engine& e) {
 
 void Present(Engine& e) {
   const Rect disp = e.gfx.Disp.AsRect();
+  e.gfx.corner_text.clear();
   e.gfx.screen.StretchDraw(disp, e.gfx.IMG);
   e.platform.window->Invalidate(disp);
 }
@@ -85,6 +88,12 @@ void ResoSpinChange(Engine& e) {
 }
 
 void DrawScreenText(Engine& e, std::string_view utf8) {
+  // A scenario that loops over a fault draws the same text again and again: while the
+  // corner still shows it, only the platform hears of it again.
+  if (utf8 == e.gfx.corner_text) {
+    e.platform.window->ScreenTextDrawn(utf8);
+    return;
+  }
   Surface& screen = e.gfx.screen;
   const Font saved_font = screen.font;
   const Color saved_brush = screen.brush_color;
@@ -95,6 +104,7 @@ void DrawScreenText(Engine& e, std::string_view utf8) {
   }
   screen.font = saved_font;
   screen.brush_color = saved_brush;
+  e.gfx.corner_text = utf8;
   e.platform.window->Invalidate({0, 0, screen.Width(), 32});
   e.platform.window->ScreenTextDrawn(utf8);
 }
