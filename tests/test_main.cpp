@@ -1,10 +1,11 @@
-// Test entry: a QGuiApplication on the offscreen platform for picture decoding and text.
-#include <QGuiApplication>
+// Test entry: a QApplication on the offscreen platform for picture decoding, text and the
+// window's widgets.
+#include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -57,9 +57,24 @@ void PaintWall(Engine& e) {
 }
 
 void Present(Engine& e) {
-  const Rect disp = e.gfx.Disp.AsRect();
-  e.gfx.screen.StretchDraw(disp, e.gfx.IMG);
-  e.platform.window->Invalidate(disp);
+  GraphicsState& g = e.gfx;
+  Surface& screen = g.screen;
+  const Rect disp = g.Disp.AsRect();
+  // A canvas drawn over inside Disp (the wallpaper, a fault line), or a Disp that moved,
+  // takes a whole frame again.
+  bool drawn_over = false;
+  for (const Rect& r : screen.TakeChanged()) drawn_over = drawn_over || !Intersection(r, disp).Empty();
+  if (drawn_over || disp != g.presented_disp) {
+    g.presented.Forget();
+    g.presented_disp = disp;
+  }
+  for (const Rect& changed : g.presented.TakeChanges(g.IMG)) {
+    const Rect area = Intersection(StretchedArea(disp, g.IMG, changed), screen.Bounds());
+    if (area.Empty()) continue;
+    screen.StretchDraw(disp, g.IMG, area);
+    e.platform.window->Invalidate(area);
+  }
+  screen.TakeChanged();
 }
 
 void FormPaint(Engine& e) {

@@ -23,7 +23,9 @@ void PaintWall(Engine& e);
 void FormPaint(Engine& e);
 // Applies the scale of ResoSpin at once.
 void ResoSpinChange(Engine& e);
-// Stretches IMG into Disp on the window canvas.
+// Stretches into Disp on the window canvas what of IMG changed since the frame last
+// presented, and invalidates just that part of the window; a frame with no change presents
+// nothing. The pixels are those of a whole stretch of IMG.
 void Present(Engine& e);
 // Draws a line of text at the window's top-left corner (scenario fault messages).
 void DrawScreenText(Engine& e, std::string_view utf8);

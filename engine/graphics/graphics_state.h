@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/graphics/presented_frame.h"
 #include "engine/platform/surface.h"
 
 namespace tamrik {
@@ -32,6 +33,10 @@ struct GraphicsState {
   bool wall_loaded = false;
 
   DispRect Disp;
+
+  // What the window canvas shows inside Disp, and where Disp stood when it was presented.
+  PresentedFrame presented;
+  Rect presented_disp{};
 
   // Pictures and transitions.
   std::string cgname;

@@ -69,6 +69,8 @@ void PanelViews::Act(const std::string& name, int action, const std::string& arg
     QApplication::exit(engine_.shell.exit_code);
     return;
   }
+  // The widget may show what the model refused: every widget takes the model again.
+  changes_.Forget();
   Sync();
 }
 
@@ -161,7 +163,8 @@ bool PanelViews::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PanelViews::Sync() {
-  for (const Control& c : engine_.controls.All()) {
+  for (const Control* changed : changes_.Take(engine_.controls)) {
+    const Control& c = *changed;
     QWidget* w = widgets_.at(c.name);
     const QSignalBlocker block(w);
     const QString caption = QString::fromStdString(c.caption);
