@@ -44,6 +44,7 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   void keyReleaseEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Tick();
@@ -56,6 +57,10 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   QTimer timer_;
   int cursor_count_ = 0;
   QSize client_size_;
+  // Where the pointer is, from the mouse events of the application's widgets; asking the
+  // display server on every tick would cost a round trip.
+  QPointF pointer_;
+  bool pointer_known_ = false;
   WindowMode mode_;
 };
 
