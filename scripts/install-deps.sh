@@ -6,6 +6,8 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev
   libsdl2-mixer-dev
+  libarchive-dev qt6-translations-l10n
+  xorriso dpkg-dev file
   fonts-ipafont-gothic timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

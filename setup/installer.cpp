@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kProfileBuffer = 300;
+constexpr std::uint64_t kSlotFileSize = 1088;
 
 std::string WithSlash(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder.push_back('/');
@@ -43,28 +44,54 @@ std::string InstallFolder(std::string chosen) {
   return WithSlash(std::move(chosen)) + std::string(kGameFolder);
 }
 
-std::vector<CopyStep> CopyPlan(const std::string& srcdir, const std::string& instdir) {
+std::vector<CopyStep> CopyPlan(const std::string& srcdir, const std::string& instdir,
+                               const std::string& engine) {
   const std::string slot = srcdir + std::string(kStartupSlot);
   std::vector<CopyStep> plan;
   for (const char* name :
        {"DATA00", "DATA01", "DATA02", "DATA03", "DATA04", "DATA05", "DATA06", "DATAFF"}) {
     plan.push_back({slot, instdir + name, false});
   }
-  const std::string engine(EngineFile());
-  plan.push_back({srcdir + engine, instdir + engine, true});
+  plan.push_back({engine, instdir + std::string(EngineFile()), true});
   return plan;
+}
+
+bool IsValidSlotFile(const std::string& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) != kSlotFileSize || ec) return false;
+  const auto head = ReadWholeFile(file, 8);
+  return head && HasSlotSignature(*head);
+}
+
+std::string EngineSource(const std::string& program_folder, const std::optional<Medium>& medium) {
+  const std::string beside = WithSlash(program_folder) + std::string(EngineFile());
+  const std::string own_medium =
+      WithSlash(program_folder) + std::string(kGameFolder) + std::string(EngineFile());
+  std::error_code ec;
+  if (fs::is_regular_file(beside, ec)) return beside;
+  if (fs::is_regular_file(own_medium, ec)) return own_medium;
+  if (medium && medium->kind == MediumKind::Folder && medium->our_engine) {
+    return medium->path + std::string(EngineFile());
+  }
+  // Missing: reported with the path where it belongs when the copy reaches it.
+  return fs::is_directory(WithSlash(program_folder) + std::string(kGameFolder), ec) ? own_medium
+                                                                                     : beside;
 }
 
 std::int64_t WholeMegabytes(std::int64_t bytes) {
   return bytes / (1024 * 1024);
 }
 
-std::int64_t FreeMegabytes(const std::string& path) {
+std::int64_t FreeBytes(const std::string& path) {
   std::error_code ec;
   const fs::space_info info = fs::space(path, ec);
-  if (ec || info.available == static_cast<std::uintmax_t>(-1)) return WholeMegabytes(-1);
+  if (ec || info.available == static_cast<std::uintmax_t>(-1)) return -1;
   const auto cap = static_cast<std::uintmax_t>(std::numeric_limits<std::int64_t>::max());
-  return WholeMegabytes(static_cast<std::int64_t>(std::min(info.available, cap)));
+  return static_cast<std::int64_t>(std::min(info.available, cap));
+}
+
+std::int64_t FreeMegabytes(const std::string& path) {
+  return WholeMegabytes(FreeBytes(path));
 }
 
 std::string FreeSpaceText(std::int64_t freemb) {
@@ -73,7 +100,8 @@ std::string FreeSpaceText(std::int64_t freemb) {
 
 CopyResult CopyFileWhole(const std::string& src, const std::string& dst, bool executable,
                          std::string* error) {
-  const std::string source = ResolvePath(src);
+  // Data from a medium is found in any letter case; the engine is ours, by its exact name.
+  const std::string source = executable ? src : ResolvePath(src);
   std::vector<std::uint8_t> data;
   {
     std::FILE* in = std::fopen(source.c_str(), "rb");
@@ -121,19 +149,78 @@ CopyResult CopyFileWhole(const std::string& src, const std::string& dst, bool ex
   return CopyResult::Copied;
 }
 
-std::string MediumFolder(const std::string& program_folder) {
-  const std::string own = WithSlash(program_folder);
-  std::error_code ec;
-  if (fs::is_directory(own + std::string(kGameFolder), ec)) return own;
-  const std::string shared = (fs::path(own) / "../share/tamrik/").lexically_normal().string();
-  if (fs::is_directory(shared + std::string(kGameFolder), ec)) return shared;
-  return own;  // no medium: the missing files are reported with the installer's own folder
+Installer::Installer(Dialogs& dialogs, ProcessStarter& starter, const std::string& program_folder)
+    : dialogs_(dialogs), starter_(starter), program_folder_(WithSlash(program_folder)) {
+  Medium beside;
+  beside.path = program_folder_ + std::string(kGameFolder);
+  beside.origin = MediumOrigin::BesideProgram;
+  SetMedium(beside);
 }
 
-Installer::Installer(Dialogs& dialogs, ProcessStarter& starter, const std::string& program_folder)
-    : dialogs_(dialogs),
-      starter_(starter),
-      srcdir_(WithSlash(program_folder) + std::string(kGameFolder)) {}
+std::string Installer::engine() const {
+  return engine_.empty() ? EngineSource(program_folder_, medium_) : engine_;
+}
+
+Installer::Installer(Dialogs& dialogs, ProcessStarter& starter, std::optional<Medium> medium,
+                     std::string engine)
+    : dialogs_(dialogs), starter_(starter), engine_(std::move(engine)) {
+  SetMedium(std::move(medium));
+}
+
+void Installer::SetMedium(std::optional<Medium> medium) {
+  medium_ = std::move(medium);
+  srcdir_ = medium_ && medium_->kind == MediumKind::Folder ? medium_->path : std::string();
+  game_bytes_.reset();
+}
+
+bool Installer::copy_to_disk() const {
+  if (medium_ && medium_->kind == MediumKind::Image) return true;
+  return copy_to_disk_.value_or(CopyToDiskByDefault());
+}
+
+bool Installer::CopyToDiskByDefault() const {
+  return medium_ && (medium_->kind == MediumKind::Image || medium_->removable);
+}
+
+std::uint64_t Installer::NeededBytes() {
+  std::error_code ec;
+  const std::uintmax_t engine = fs::file_size(this->engine(), ec);
+  std::uint64_t needed = 8 * kSlotFileSize + (ec ? 0 : engine);
+  if (copy_to_disk() && medium_) {
+    if (!game_bytes_) {
+      const auto files = GameFiles(*medium_);
+      game_bytes_ = files ? TotalSize(*files) : 0;
+    }
+    needed += *game_bytes_;
+  }
+  return needed;
+}
+
+std::optional<std::string> Installer::LaunchDataFolder(const std::string& exe_path) {
+  if (auto copy = GameFolderIn(exe_path + std::string(kGameCopyFolder))) return copy;
+  const bool named = medium_ && medium_->kind == MediumKind::Folder &&
+                     (medium_->origin == MediumOrigin::BesideProgram ||
+                      medium_->origin == MediumOrigin::CommandLine ||
+                      medium_->origin == MediumOrigin::Chosen);
+  if (named) return medium_->path;
+  const std::string settings = SettingsFile();
+  const std::string recorded =
+      ReadProfileString(settings, kSettingsSection, kMediumKey, "x", kProfileBuffer);
+  if (recorded != "x") {
+    std::error_code ec;
+    if (fs::is_directory(recorded, ec)) {
+      if (auto folder = GameFolderIn(recorded)) return folder;
+    }
+  }
+  if (auto moved = FindOnMountedVolumes(mounts_())) {
+    WriteProfileString(settings, kSettingsSection, kMediumKey, moved->path);
+    return moved->path;
+  }
+  // An installation that recorded no place (the installed demo title, an older installer)
+  // plays from the medium this installer found.
+  if (recorded == "x" && medium_ && medium_->kind == MediumKind::Folder) return medium_->path;
+  return std::nullopt;
+}
 
 std::string Installer::SettingsFile() {
   return SettingsFolder() + std::string(kSettingsFile);
@@ -144,10 +231,18 @@ bool Installer::StartGame() {
   const std::string exe_path =
       ReadProfileString(settings, kSettingsSection, "ExePath", "x", kProfileBuffer);
   if (exe_path == "x") return false;
+  std::error_code ec;
+  // An install folder without its engine is an installation that is gone: install again.
+  if (!fs::exists(exe_path + std::string(EngineFile()), ec)) return false;
+  const std::optional<std::string> data = LaunchDataFolder(exe_path);
+  if (!data) {
+    dialogs_.Show(DialogKind::Error, kInsertDisc, {DialogButton::OK});
+    return true;
+  }
   // The engine refuses to start without its data folder, so a settings file that cannot take
   // it (and does not hold it already) is reported rather than starting a game that fails.
-  if (!WriteProfileString(settings, kSettingsSection, "DatPath", srcdir_) &&
-      ReadProfileString(settings, kSettingsSection, "DatPath", "x", kProfileBuffer) != srcdir_) {
+  if (!WriteProfileString(settings, kSettingsSection, "DatPath", *data) &&
+      ReadProfileString(settings, kSettingsSection, "DatPath", "x", kProfileBuffer) != *data) {
     dialogs_.Show(DialogKind::Error, std::string(kFileError) + "\n" + settings, {DialogButton::OK});
     return true;
   }
@@ -159,12 +254,33 @@ bool Installer::StartGame() {
 }
 
 void Installer::UpdateFreeSpace(const std::string& drive_root) {
-  freemb_ = FreeMegabytes(drive_root);
+  const std::int64_t bytes = FreeBytes(drive_root);
+  freemb_ = WholeMegabytes(bytes);
+  free_bytes_ = bytes < 0 ? 0 : static_cast<std::uint64_t>(bytes);
+}
+
+bool Installer::CopyGame() {
+  const std::string copy = instdir_ + std::string(kGameCopyFolder);
+  std::string reason;
+  switch (CopyGameToDisk(*medium_, copy, progress_, &reason)) {
+    case GameCopyResult::Copied:
+      srcdir_ = copy;
+      return true;
+    case GameCopyResult::Cancelled:
+      dialogs_.Show(DialogKind::Information, kCopyCancelled, {DialogButton::OK});
+      break;
+    case GameCopyResult::Failed:
+      dialogs_.Show(DialogKind::Error, std::string(kCopyFailed) + "\n" + reason,
+                    {DialogButton::OK});
+      break;
+  }
+  return false;
 }
 
 Next Installer::Button1Click(const std::string& chosen_folder) {
   instdir_ = InstallFolder(chosen_folder);
-  if (freemb_ <= 0) {
+  installed_ = false;
+  if (freemb_ <= 0 || free_bytes_ < NeededBytes()) {
     dialogs_.Show(DialogKind::Error, kNoSpace, {DialogButton::OK});
     return Next::End;
   }
@@ -175,8 +291,24 @@ Next Installer::Button1Click(const std::string& chosen_folder) {
   }
   // One level only; a folder that cannot be made shows up as the first copy's write error.
   std::error_code ec;
-  fs::create_directory(instdir_, ec);
-  for (const CopyStep& step : CopyPlan(srcdir_, instdir_)) {
+  const bool made = fs::create_directory(instdir_, ec);
+  if (copy_to_disk() && medium_) {
+    if (!CopyGame()) {
+      if (made) fs::remove(instdir_, ec);  // only when still empty
+      return Next::Stay;
+    }
+  } else if (medium_) {
+    srcdir_ = medium_->path;
+  }
+  int kept = 0;
+  for (const CopyStep& step : CopyPlan(srcdir_, instdir_, engine())) {
+    // The player's saved games stay; a slot that holds none becomes a copy of DATA00.
+    const std::string name = fs::path(step.destination).filename().string();
+    const bool player_slot = name >= "DATA01" && name <= "DATA06" && name.size() == 6;
+    if (player_slot && IsValidSlotFile(step.destination)) {
+      ++kept;
+      continue;
+    }
     switch (CopyOneFile(step.source, step.destination, step.executable)) {
       case Copy::Done:
         break;
@@ -187,11 +319,15 @@ Next Installer::Button1Click(const std::string& chosen_folder) {
     }
   }
   const std::string settings = SettingsFile();
-  if (!WriteProfileString(settings, kSettingsSection, "ExePath", instdir_)) {
+  if (!WriteProfileString(settings, kSettingsSection, "ExePath", instdir_) ||
+      (medium_ && !WriteProfileString(settings, kSettingsSection, kMediumKey, medium_->path))) {
     dialogs_.Show(DialogKind::Error, std::string(kFileError) + "\n" + settings, {DialogButton::OK});
     return Next::Stay;
   }
-  if (dialogs_.Show(DialogKind::Information, kFinished, {DialogButton::Yes, DialogButton::No}) ==
+  installed_ = true;
+  std::string finished(kFinished);
+  if (kept > 0) finished.insert(finished.find('\n') + 1, std::string(kSavesKept) + "\n");
+  if (dialogs_.Show(DialogKind::Information, finished, {DialogButton::Yes, DialogButton::No}) ==
       DialogButton::Yes) {
     return StartGame() ? Next::End : Next::Stay;
   }

@@ -3,11 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/platform/platform.h"
+#include "setup/game_copy.h"
+#include "setup/medium.h"
+#include "setup/volumes.h"
 
 namespace tamrik::setup {
 
@@ -34,6 +39,21 @@ inline constexpr std::string_view kConfirmSuffix = "  にインストールし�
 inline constexpr std::string_view kFileError = "ファイルの読み書きでエラーが起きました。";
 // The installed engine that cannot be started: its path, then this.
 inline constexpr std::string_view kCannotStartSuffix = "　を起動できません。";
+// The launcher finds neither a copy of the game on disk nor its medium.
+inline constexpr std::string_view kInsertDisc =
+    "『TAMRIK』のディスクが見つかりません。\n"
+    "ディスクを入れてから、もう一度起動してください。";
+// The line the final question gets when the player's saved games were kept.
+inline constexpr std::string_view kSavesKept = "セーブデータはそのまま残してあります。";
+// A copy of the game to disk that was cancelled, or that failed (then the reason follows).
+inline constexpr std::string_view kCopyCancelled =
+    "ゲームのコピーを中断しました。インストールはしていません。";
+inline constexpr std::string_view kCopyFailed =
+    "ゲームをコピーできませんでした。インストールはしていません。";
+
+// The settings key under which the installer records where it found the medium (the game
+// folder, or the disc image); the engine ignores it.
+inline constexpr std::string_view kMediumKey = "MediumPath";
 
 // Starts a program detached from the installer, as the shell's "open" does.
 class ProcessStarter {
@@ -53,11 +73,23 @@ struct CopyStep {
 };
 
 // The nine files of an installation in their order: DATA00, DATA01 to DATA06 and DATAFF, all
-// copied from the medium's DATA00, then the engine.
-std::vector<CopyStep> CopyPlan(const std::string& srcdir, const std::string& instdir);
+// copied from the game folder's DATA00, then this project's engine from engine.
+std::vector<CopyStep> CopyPlan(const std::string& srcdir, const std::string& instdir,
+                               const std::string& engine);
+
+// Whether a slot file holds a game worth keeping: 1088 bytes that begin with the slot
+// signature.
+bool IsValidSlotFile(const std::string& file);
+
+// This project's engine program: the one beside the installer's own program (an
+// installation of the programs), else the one in the game folder beside it or in the
+// medium's game folder (a medium that this project built). Never the original TAMRIK.EXE.
+std::string EngineSource(const std::string& program_folder, const std::optional<Medium>& medium);
 
 // Whole megabytes of a byte count, rounded towards zero (a failed query's -1 gives 0).
 std::int64_t WholeMegabytes(std::int64_t bytes);
+// Free bytes of the volume holding path; -1 when it cannot be read.
+std::int64_t FreeBytes(const std::string& path);
 // Free megabytes of the volume holding path; 0 when it cannot be read.
 std::int64_t FreeMegabytes(const std::string& path);
 // The free-space line under the drive box.
@@ -77,28 +109,51 @@ enum class CopyResult {
 CopyResult CopyFileWhole(const std::string& src, const std::string& dst, bool executable,
                          std::string* error = nullptr);
 
-// The folder that holds the medium's game folder: the installer's own folder on a medium;
-// for an installer installed into <prefix>/bin, whose medium is installed into
-// <prefix>/share/tamrik/, that folder instead. Ends in '/'.
-std::string MediumFolder(const std::string& program_folder);
-
 // What a handler leaves the installer to do next.
 enum class Next { Stay, End };
 
 class Installer {
  public:
-  // program_folder: the folder of the installer's own program, ending in '/'.
+  // Installs from the game folder TAMRIK/ beside the installer's own program (program_folder,
+  // ending in '/'), as it stands.
   Installer(Dialogs& dialogs, ProcessStarter& starter, const std::string& program_folder);
+  // Installs from medium (none: the launcher may still find one) with the engine program.
+  Installer(Dialogs& dialogs, ProcessStarter& starter, std::optional<Medium> medium,
+            std::string engine);
 
   const std::string& srcdir() const { return srcdir_; }
   const std::string& instdir() const { return instdir_; }
+  // This project's engine program that an installation copies.
+  std::string engine() const;
+  const std::optional<Medium>& medium() const { return medium_; }
+  void SetMedium(std::optional<Medium> medium);
   std::int64_t freemb() const { return freemb_; }
   // The settings file, in the settings folder.
   static std::string SettingsFile();
 
-  // When the settings file names an install folder, records the medium's game folder as the
-  // data folder and starts the installed engine; true then (the installer ends unseen).
+  // Where the launcher looks for a medium that moved (the machine's mount table by default).
+  void SetMountTable(std::function<std::vector<Volume>()> mounts) { mounts_ = std::move(mounts); }
+  // Told how the copy of the game to disk goes; false cancels it.
+  void SetCopyProgress(CopyProgress progress) { progress_ = std::move(progress); }
+
+  // Whether the whole game folder is copied to disk; a disc image always is.
+  bool copy_to_disk() const;
+  void SetCopyToDisk(bool copy) { copy_to_disk_ = copy; }
+  // The copy's default: on for a disc image and a disc or removable volume.
+  bool CopyToDiskByDefault() const;
+  // Bytes an installation writes: the slot files, the engine and, when copying, the game.
+  std::uint64_t NeededBytes();
+  // Whether this run completed an installation (the install folder is recorded).
+  bool installed() const { return installed_; }
+
+  // When the settings file names an install folder that holds the engine, records the data
+  // folder (the copy on disk, else the medium) and starts the installed engine; true then
+  // (the installer ends unseen). When no data folder is found, asks for the disc, true too.
   bool StartGame();
+  // The data folder a launch uses for the installation in exe_path, or nullopt: the game's
+  // copy on disk, else the medium the installer was started from or given, else the
+  // recorded place if it still holds the game, else a mounted volume that does.
+  std::optional<std::string> LaunchDataFolder(const std::string& exe_path);
   // Reads the free space of the volume whose root is shown in the drive box.
   void UpdateFreeSpace(const std::string& drive_root);
   // The Start button, with the folder selected in the folder list.
@@ -111,11 +166,23 @@ class Installer {
   Copy CopyOneFile(const std::string& src, const std::string& dst, bool executable = false);
 
  private:
+  // Copies the game to instdir's copy folder; false (reported) when it did not complete.
+  bool CopyGame();
+
   Dialogs& dialogs_;
   ProcessStarter& starter_;
+  std::optional<Medium> medium_;
+  std::string engine_;          // given; else looked for from program_folder_ when needed
+  std::string program_folder_;
   std::string srcdir_;
   std::string instdir_;
   std::int64_t freemb_ = 0;
+  std::uint64_t free_bytes_ = 0;
+  std::optional<bool> copy_to_disk_;
+  std::optional<std::uint64_t> game_bytes_;
+  bool installed_ = false;
+  std::function<std::vector<Volume>()> mounts_ = ReadMountTable;
+  CopyProgress progress_ = [](std::uint64_t, std::uint64_t) { return true; };
 };
 
 }  // namespace tamrik::setup

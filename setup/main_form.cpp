@@ -1,5 +1,6 @@
 #include "setup/main_form.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
@@ -9,12 +10,14 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
+#include <cstdlib>
 
 #include "engine/platform/files.h"
 #include "setup/installer.h"
@@ -89,6 +92,25 @@ std::string WithSlash(std::string s) {
   return s;
 }
 
+// The folder the form starts in: the desktop's folder for programs' data.
+std::string DataHome() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return WithSlash(xdg);
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + "/.local/share/";
+}
+
+constexpr std::string_view kLabel2Head = "『TAMRIK』をプレイするために必要なファイルをコピーします。　約";
+constexpr std::string_view kLabel2Tail = "Ｍバイトの空き容量が　必要です。";
+
+// A number in full-width digits.
+std::string FullWidth(std::uint64_t n) {
+  static constexpr const char* kDigits[] = {"０", "１", "２", "３", "４",
+                                            "５", "６", "７", "８", "９"};
+  std::string out;
+  for (const char c : std::to_string(n)) out += kDigits[c - '0'];
+  return out;
+}
+
 }  // namespace
 
 TForm1::TForm1(Installer& installer) : installer_(installer) {
@@ -104,10 +126,9 @@ TForm1::TForm1(Installer& installer) : installer_(installer) {
   label1_ = MakeLabel(this, "Label1", kTitle, 24, 10, 512, 33);
   label1_->setFont(Font("IPAGothic", 32));
   label1_->adjustSize();  // the title label sizes itself to its text
-  label2_ = MakeWrappedLabel(this, "Label2",
-                             "『TAMRIK』をプレイするために必要なファイルをコピーします。"
-                             "　約１Ｍバイトの空き容量が　必要です。",
-                             232, 64, 337, 47);
+  label2_ = MakeWrappedLabel(
+      this, "Label2", std::string(kLabel2Head) + FullWidth(1) + std::string(kLabel2Tail), 232, 64,
+      337, 47);
   label3_ = MakeWrappedLabel(
       this, "Label3",
       "　インストール先のディレクトリを指定して、〔  開始  〕ボタンを押して下さい。", 232, 120, 337,
@@ -130,6 +151,11 @@ TForm1::TForm1(Installer& installer) : installer_(installer) {
   drv_free_label_ = MakeLabel(this, "DrvFreeLabel", "", 16, 216, 207, 15);
   drv_free_label_->setAlignment(Qt::AlignRight | Qt::AlignTop);
   drv_free_label_->setFont(Font("IPAPGothic", 13));
+
+  // The copy check box sits in the free row between Label3 and the buttons.
+  copy_check_ = Place(new QCheckBox(Q("ゲームをすべてハードディスクにコピーする"), this),
+                      "CopyCheck", 232, 162, 337, 24);
+  copy_check_->setToolTip(Q("コピーすると、ディスクがなくても遊べます。"));
 
   button1_ = Place(new QPushButton(Q("開 始"), this), "Button1", 344, 200, 105, 25);
   button2_ = Place(new QPushButton(Q("中 断"), this), "Button2", 472, 200, 105, 25);
@@ -155,6 +181,42 @@ TForm1::TForm1(Installer& installer) : installer_(installer) {
           [this] { revealing_ = false; });
   connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(copy_check_, &QCheckBox::clicked, this, [this] { CopyCheckClick(); });
+  installer_.SetCopyProgress(
+      [this](std::uint64_t done, std::uint64_t total) { return CopyProgress(done, total); });
+  ShowMedium();
+}
+
+void TForm1::ShowMedium() {
+  const auto& medium = installer_.medium();
+  copy_check_->setChecked(installer_.copy_to_disk());
+  // A disc image is always copied: the engine reads its data from a folder.
+  copy_check_->setEnabled(medium && medium->kind != MediumKind::Image);
+  const std::uint64_t megabytes =
+      installer_.copy_to_disk() ? (installer_.NeededBytes() + (1 << 20) - 1) >> 20 : 1;
+  label2_->setText(Q(std::string(kLabel2Head) + FullWidth(megabytes) + std::string(kLabel2Tail)));
+}
+
+void TForm1::CopyCheckClick() {
+  installer_.SetCopyToDisk(copy_check_->isChecked());
+  ShowMedium();
+}
+
+bool TForm1::CopyProgress(std::uint64_t done, std::uint64_t total) {
+  constexpr int kSteps = 1000;
+  if (!progress_) {
+    progress_ = new QProgressDialog(Q("ゲームのファイルをコピーしています。"), Q("中 断"), 0,
+                                    kSteps, this);
+    progress_->setObjectName(QStringLiteral("CopyProgress"));
+    progress_->setWindowTitle(Q(kTitle));
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setMinimumDuration(0);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+  }
+  progress_->setValue(total ? static_cast<int>(done * kSteps / total) : kSteps);
+  QCoreApplication::processEvents();
+  return !progress_->wasCanceled();
 }
 
 void TForm1::FillDriveBox() {
@@ -163,14 +225,14 @@ void TForm1::FillDriveBox() {
   for (const std::string& point : MountedVolumes()) drive_box_->addItem(Q(point));
 }
 
-bool TForm1::StartGame() {
-  SetDirectory(SettingsFolder());
+bool TForm1::StartGame(bool reinstall) {
+  SetDirectory(DataHome());
   if (const QScreen* where = screen()) {
     const QRect area = where->geometry();
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
   }
   UpdateFreeSpace();
-  return installer_.StartGame();
+  return !reinstall && installer_.StartGame();
 }
 
 void TForm1::UpdateFreeSpace() {
@@ -230,7 +292,10 @@ void TForm1::DriveBoxChange() {
 }
 
 void TForm1::Button1Click() {
-  if (installer_.Button1Click(SelectedFolder()) == Next::End) EndInstaller();
+  const Next next = installer_.Button1Click(SelectedFolder());
+  delete progress_;
+  progress_ = nullptr;
+  if (next == Next::End) EndInstaller();
 }
 
 void TForm1::Button2Click() {

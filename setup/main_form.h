@@ -2,9 +2,12 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <string>
 
+class QCheckBox;
 class QComboBox;
+class QProgressDialog;
 class QFileSystemModel;
 class QLabel;
 class QPushButton;
@@ -18,10 +21,13 @@ class TForm1 final : public QWidget {
  public:
   explicit TForm1(Installer& installer);
 
-  // Points the folder list at the settings folder, centres the form and reads the free
-  // space; then, when the game is installed, starts it: true then, and the form stays unseen.
-  bool StartGame();
+  // Points the folder list at the data folder, centres the form and reads the free space;
+  // then, unless reinstall is asked for, when the game is installed, starts it: true then,
+  // and the form stays unseen.
+  bool StartGame(bool reinstall = false);
   void UpdateFreeSpace();
+  // Shows the installer's medium: the copy check box's state and the space it needs.
+  void ShowMedium();
 
   // The folder selected in the folder list, ending in '/'.
   std::string SelectedFolder() const;
@@ -36,6 +42,9 @@ class TForm1 final : public QWidget {
   void DirListChange();
   void Button1Click();
   void Button2Click();
+  void CopyCheckClick();
+  // The copy's progress window; false when the player cancelled.
+  bool CopyProgress(std::uint64_t done, std::uint64_t total);
   void EndInstaller();
   void FillDriveBox();
   // Expands the folders above the current one and scrolls it into view.
@@ -52,6 +61,8 @@ class TForm1 final : public QWidget {
   QLabel* drv_free_label_;
   QPushButton* button1_;
   QPushButton* button2_;
+  QCheckBox* copy_check_;
+  QProgressDialog* progress_ = nullptr;
 };
 
 }  // namespace tamrik::setup

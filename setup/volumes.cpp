@@ -40,7 +40,7 @@ std::vector<Volume> ParseMounts(std::string_view table) {
     std::istringstream fields(line);
     std::string device, mount_point, type;
     if (!(fields >> device >> mount_point >> type)) continue;
-    mounts.push_back({WithSlash(Unescape(mount_point)), type});
+    mounts.push_back({Unescape(device), WithSlash(Unescape(mount_point)), type});
   }
   return mounts;
 }

@@ -9,6 +9,7 @@
 namespace tamrik::setup {
 
 struct Volume {
+  std::string device;
   std::string mount_point;  // ends in '/'
   std::string type;         // file system type
 };

@@ -2,9 +2,15 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include "engine/graphics/display.h"
 #include "engine/shell/tick.h"
 #include "platform/qt/screenshot.h"
+#include "platform/qt/window_mode.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -76,6 +82,86 @@ TEST(Screenshot, WritesTheFrontSurfaceUnderAFreshName) {
   const QImage back(QString::fromStdString(first));
   ASSERT_EQ(back.width(), 640);
   EXPECT_EQ(back.pixel(10, 20) & 0xFFFFFF, Rgb(1, 2, 3) & 0xFFFFFF);
+}
+
+TEST(DesktopWindowPlacement, TheFrameStaysInsideTheWorkAreaAndTheClientHoldsThePicture) {
+  const QMargins frame(2, 30, 2, 2);
+  const QRect desktop(0, 0, 1920, 1040);        // a panel below
+  const QRect small(0, 28, 1024, 740);           // a panel above, on a small screen
+  const QRect second(1920, 0, 1280, 1024);       // a second screen right of the first
+  const struct {
+    const char* what;
+    QRect work;
+    QSize wanted, picture;
+    std::optional<QPoint> at;
+    QRect client;
+  } cases[] = {
+      {"first switch: the picture, centred", desktop, {}, {640, 480}, {},
+       {640, 294, 640, 480}},
+      {"first switch at 150 %", desktop, {}, {960, 720}, {}, {480, 174, 960, 720}},
+      {"a small scale keeps room for the panels", desktop, {}, {320, 240}, {},
+       {640, 294, 640, 480}},
+      {"150 % on a small screen: as tall as the work area", small, {}, {960, 720}, {},
+       {32, 58, 960, 708}},
+      {"a window too small grows to the picture", desktop, {400, 300}, {800, 600}, QPoint(100, 100),
+       {100, 100, 800, 600}},
+      {"a window too large shrinks to the work area", small, {2000, 2000}, {640, 480}, {},
+       {2, 58, 1020, 708}},
+      {"a title bar above the screen comes back down", desktop, {1024, 768}, {640, 480},
+       QPoint(300, -20), {300, 30, 1024, 768}},
+      {"a window past the bottom right comes back in", desktop, {1024, 768}, {640, 480},
+       QPoint(1500, 900), {894, 270, 1024, 768}},
+      {"on a second screen", second, {}, {640, 480}, {}, {2240, 286, 640, 480}},
+      {"left of the second screen's work area", second, {800, 600}, {640, 480}, QPoint(1000, 10),
+       {1922, 30, 800, 600}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QRect client =
+        qt::PlaceDesktopWindow(c.work, frame, c.wanted, qt::SmallestClient(c.picture), c.at);
+    EXPECT_EQ(client, c.client);
+    EXPECT_TRUE(c.work.contains(client.marginsAdded(frame)));
+  }
+}
+
+// Sets an environment variable for the test's length.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value.empty()) {
+      ::unsetenv(name);
+    } else {
+      ::setenv(name, value.c_str(), 1);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(Screenshot, GoesToThePicturesFolderThatTheDesktopNamesElseHome) {
+  test::TempDir home;
+  const std::string config = home.str() + "config";
+  std::filesystem::create_directories(config);
+  test::WriteText(config + "/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  const ScopedEnv set_home("HOME", home.path().string());
+  const ScopedEnv set_config("XDG_CONFIG_HOME", config);
+  const ScopedEnv no_override("XDG_PICTURES_DIR", "");
+
+  EXPECT_EQ(qt::PicturesFolder(), home.path().string());  // named, but not there
+  std::filesystem::create_directory(home.path() / "Bilder");
+  EXPECT_EQ(qt::PicturesFolder(), (home.path() / "Bilder").string());
+  const ScopedEnv override_dir("XDG_PICTURES_DIR", home.str() + "shots");
+  EXPECT_EQ(qt::PicturesFolder(), home.str() + "shots");
 }
 
 }  // namespace

@@ -128,12 +128,12 @@ TEST_F(SavePanel, ListsEachSlotFromItsFile) {
 
   Open(true);
   const std::vector<std::string> expected = {
-      "　４月　１日『    Taroと    花子のTAMRIK』 '2026/12/15 13:05:09",
-      "　４月２３日『12345678とABCDEFGHIJKのTAMRIK』 '2027/01/02 03:04:05",
+      "　４月　１日『    Taroと    花子のTAMRIK』 '26/12/15 13:05:09",
+      "　４月２３日『12345678とABCDEFGHIJKのTAMRIK』 '27/01/02 03:04:05",
       std::string(kEmpty),
       std::string(kEmpty),                                                // missing
       std::string(kEmpty),                                                // short
-      "１２月３１日『   live0と   live1のTAMRIK』 '2026/06/30 23:59:59",  // no signature: live
+      "１２月３１日『   live0と   live1のTAMRIK』 '26/06/30 23:59:59",  // no signature: live
                                                                           // names
   };
   EXPECT_EQ(Lines(), expected);

@@ -83,11 +83,11 @@ class SetupTest : public testing::Test {
 };
 
 TEST_F(SetupTest, AnInstalledGameIsStartedWithoutAWindowFromTheMedium) {
-  RecordInstall("/games/TAMRIK/");
+  test::WriteFile(instdir() + std::string(EngineFile()), engine_);
+  RecordInstall(instdir());
   EXPECT_TRUE(installer_.StartGame());
   EXPECT_EQ(Setting("DatPath"), srcdir());
-  EXPECT_EQ(starter_.started,
-            std::vector<std::string>{"/games/TAMRIK/" + std::string(EngineFile())});
+  EXPECT_EQ(starter_.started, std::vector<std::string>{instdir() + std::string(EngineFile())});
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
@@ -100,11 +100,19 @@ TEST_F(SetupTest, NoInstallFolderOrTheLetterXMeansNotInstalled) {
 }
 
 TEST_F(SetupTest, AnEngineThatCannotBeStartedIsReported) {
-  RecordInstall("/gone/TAMRIK/");
+  test::WriteFile(instdir() + std::string(EngineFile()), engine_);
+  RecordInstall(instdir());
   starter_.succeeds = false;
   EXPECT_TRUE(installer_.StartGame());
-  EXPECT_EQ(DialogTexts(), std::vector<std::string>{"/gone/TAMRIK/" + std::string(EngineFile()) +
+  EXPECT_EQ(DialogTexts(), std::vector<std::string>{instdir() + std::string(EngineFile()) +
                                                     "　を起動できません。"});
+}
+
+TEST_F(SetupTest, AnInstallFolderWithoutItsEngineShowsTheFormAgain) {
+  RecordInstall(instdir());  // the folder was deleted
+  EXPECT_FALSE(installer_.StartGame());
+  EXPECT_TRUE(starter_.started.empty());
+  EXPECT_TRUE(dialogs_.shown.empty());
 }
 
 TEST(InstallFolder, GetsASeparatorWhenItHasNoneThenTheGameFolder) {
@@ -113,21 +121,9 @@ TEST(InstallFolder, GetsASeparatorWhenItHasNoneThenTheGameFolder) {
   EXPECT_EQ(InstallFolder("/home/games/"), "/home/games/TAMRIK/");
 }
 
-TEST(MediumFolder, BesideTheProgramElseTheInstalledShareFolder) {
-  test::TempDir root;
-  const std::string prefix = root.str();
-  fs::create_directories(prefix + "medium/TAMRIK");
-  fs::create_directories(prefix + "usr/bin");
-  fs::create_directories(prefix + "usr/share/tamrik/TAMRIK");
-  fs::create_directories(prefix + "empty");
-  EXPECT_EQ(MediumFolder(prefix + "medium"), prefix + "medium/");
-  EXPECT_EQ(MediumFolder(prefix + "usr/bin/"), prefix + "usr/share/tamrik/");
-  EXPECT_EQ(MediumFolder(prefix + "empty"), prefix + "empty/");
-}
-
 TEST(CopyPlan, NineFilesSlotsFromTheStartupFileThenTheEngine) {
   const std::string engine(EngineFile());
-  const auto plan = CopyPlan("/m/TAMRIK/", "/i/TAMRIK/");
+  const auto plan = CopyPlan("/m/TAMRIK/", "/i/TAMRIK/", "/usr/bin/" + engine);
   std::vector<std::string> got;
   for (const CopyStep& s : plan) {
     got.push_back(s.source + " > " + s.destination + (s.executable ? " +x" : ""));
@@ -137,12 +133,12 @@ TEST(CopyPlan, NineFilesSlotsFromTheStartupFileThenTheEngine) {
                      "/m/TAMRIK/DATA00 > /i/TAMRIK/DATA02", "/m/TAMRIK/DATA00 > /i/TAMRIK/DATA03",
                      "/m/TAMRIK/DATA00 > /i/TAMRIK/DATA04", "/m/TAMRIK/DATA00 > /i/TAMRIK/DATA05",
                      "/m/TAMRIK/DATA00 > /i/TAMRIK/DATA06", "/m/TAMRIK/DATA00 > /i/TAMRIK/DATAFF",
-                     "/m/TAMRIK/" + engine + " > /i/TAMRIK/" + engine + " +x"}));
+                     "/usr/bin/" + engine + " > /i/TAMRIK/" + engine + " +x"}));
 }
 
 TEST_F(SetupTest, InstallsCopiesRecordsTheFolderAndStartsTheGame) {
   EXPECT_EQ(Install({DialogButton::OK, DialogButton::Yes}), Next::End);
-  for (const CopyStep& step : CopyPlan(srcdir(), instdir())) {
+  for (const CopyStep& step : CopyPlan(srcdir(), instdir(), installer_.engine())) {
     EXPECT_EQ(test::ReadFile(step.destination), step.executable ? engine_ : slot_)
         << step.destination;
   }
@@ -173,12 +169,12 @@ TEST_F(SetupTest, TheEngineKeepsItsRunBitsAndTheSlotsStayWritable) {
   EXPECT_EQ(slot & fs::perms::owner_exec, fs::perms::none);
 }
 
-TEST_F(SetupTest, ReinstallingOverwritesAllNineFiles) {
-  for (const CopyStep& step : CopyPlan(srcdir(), instdir())) {
+TEST_F(SetupTest, ReinstallingOverwritesAllNineFilesThatHoldNoSavedGame) {
+  for (const CopyStep& step : CopyPlan(srcdir(), instdir(), installer_.engine())) {
     test::WriteFile(step.destination, Bytes(5000, 0x11));  // saved games and an old engine
   }
   ASSERT_EQ(Install({DialogButton::OK, DialogButton::No}), Next::End);
-  for (const CopyStep& step : CopyPlan(srcdir(), instdir())) {
+  for (const CopyStep& step : CopyPlan(srcdir(), instdir(), installer_.engine())) {
     EXPECT_EQ(test::ReadFile(step.destination), step.executable ? engine_ : slot_)
         << step.destination;
   }

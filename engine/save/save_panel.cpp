@@ -88,8 +88,10 @@ std::string FileDateText(const std::string& path) {
 #else
   if (!localtime_r(&t, &local)) return std::string(kNoDate);
 #endif
+  // Two-digit years, as the placeholder "--/--/-- --:--:--" and the apostrophe before the
+  // date have it; the line then fits the list's width whole.
   char text[32];
-  if (std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local) == 0) {
+  if (std::strftime(text, sizeof text, "%y/%m/%d %H:%M:%S", &local) == 0) {
     return std::string(kNoDate);
   }
   return text;

@@ -117,6 +117,8 @@ int ModifierCode(Modifiers m) {
   }
 }
 
+int HeldButton(const Engine& e) { return e.shell.drg != 0 ? e.shell.drg : e.shell.clk; }
+
 void FormMouseDown(Engine& e, MouseButton button) {
   e.shell.clk = button == MouseButton::Left ? 1 : button == MouseButton::Right ? 2 : 0;
   e.shell.drg = e.shell.clk;

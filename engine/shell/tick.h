@@ -26,6 +26,11 @@ struct Modifiers {
 // 0 for any other set.
 int ModifierCode(Modifiers m);
 
+// The button held down as a tick samples it: the one held now, else the one pressed since
+// the last tick, so that a press released again before the tick (a tap, a quick click)
+// still counts as held for that tick.
+int HeldButton(const Engine& e);
+
 void FormMouseDown(Engine& e, MouseButton button);
 void FormMouseUp(Engine& e);
 void FormKeyDown(Engine& e, Modifiers m);

@@ -7,6 +7,7 @@
 #include "engine/script/stores.h"
 #include "engine/shell/engine.h"
 #include "engine/shell/paths.h"
+#include "engine/shell/tick.h"
 #include "engine/text/message.h"
 
 namespace tamrik {
@@ -42,13 +43,13 @@ void SetMouseSpinEnabled(Engine& e, bool enabled) {
 }
 
 void PickPress(Engine& e) {
-  if (e.shell.drg != 1) return;
+  if (HeldButton(e) != 1) return;
   e.shell.MainProc = &PickReleaseProc;
   LoadCursorSprite(e, e.text.presscsr);
 }
 
 void PickRelease(Engine& e) {
-  if (e.shell.drg == 1) return;
+  if (HeldButton(e) == 1) return;
   LoadCursorSprite(e, e.text.pickcsr);
   Work(e, static_cast<std::uint16_t>(e.text.selvar)) = RegionAt(e);
   e.shell.MainProc = nullptr;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QResizeEvent>
@@ -27,8 +28,13 @@ MainForm::MainForm() {
   setFocusPolicy(Qt::StrongFocus);
   mode_ = LoadWindowMode();
   // The canvas takes the client area's size before the window first shows.
-  client_size_ = mode_.windowed ? QSize(mode_.width, mode_.height)
-                                : QGuiApplication::primaryScreen()->size();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  client_size_ = mode_.windowed
+                     ? PlaceDesktopWindow(screen->availableGeometry(), frame_,
+                                          QSize(mode_.width, mode_.height), SmallestClient({}),
+                                          std::nullopt)
+                           .size()
+                     : screen->size();
   resize(client_size_);
   timer_.setTimerType(Qt::PreciseTimer);
   timer_.setInterval(20);
@@ -46,32 +52,76 @@ int MainForm::ScreenHeight() const { return client_size_.height(); }
 
 void MainForm::ShowInMode() {
   if (mode_.windowed) {
-    setWindowFlag(Qt::FramelessWindowHint, false);
-    showNormal();
-    resize(mode_.width, mode_.height);
+    ShowWindowed();
   } else {
-    setWindowFlag(Qt::FramelessWindowHint, true);
-    showFullScreen();
+    ShowFullScreen();
   }
 }
 
 void MainForm::ToggleWindowMode() {
-  mode_.windowed = !mode_.windowed;
   if (mode_.windowed) {
-    setWindowFlag(Qt::FramelessWindowHint, false);
-    showNormal();
-    resize(mode_.width, mode_.height);
-  } else {
+    windowed_at_ = geometry().topLeft();
     mode_.width = width();
     mode_.height = height();
-    setWindowFlag(Qt::FramelessWindowHint, true);
-    showFullScreen();
   }
+  mode_.windowed = !mode_.windowed;
+  ShowInMode();
   SaveWindowMode(mode_);
+}
+
+// Changing the frame flag gives the window a new native window, hidden: it is placed before
+// it shows, so that no remembered geometry of the full-screen window comes back.
+void MainForm::ShowWindowed() {
+  setWindowFlag(Qt::FramelessWindowHint, false);
+  setWindowState(Qt::WindowNoState);
+  smallest_ = SmallestClientNow();
+  const QRect work = screen()->availableGeometry();
+  setMinimumSize(smallest_.boundedTo(LargestClient(work, frame_)));
+  setGeometry(PlaceDesktopWindow(work, frame_, QSize(mode_.width, mode_.height), smallest_,
+                                 windowed_at_));
+  show();
+}
+
+void MainForm::ShowFullScreen() {
+  setMinimumSize(0, 0);
+  setWindowFlag(Qt::FramelessWindowHint, true);
+  showFullScreen();
+}
+
+QSize MainForm::SmallestClientNow() const {
+  if (!engine_) return SmallestClient(QSize());
+  return SmallestClient(QSize(engine_->gfx.Disp.Width, engine_->gfx.Disp.Height));
+}
+
+void MainForm::FitWindowToScreen() {
+  if (!mode_.windowed || isFullScreen() || !isVisible()) return;
+  const QRect work = screen()->availableGeometry();
+  setMinimumSize(smallest_.boundedTo(LargestClient(work, frame_)));
+  const QRect place = PlaceDesktopWindow(work, frame_, size(), smallest_, geometry().topLeft());
+  if (place != geometry()) setGeometry(place);
+}
+
+// The window manager's frame is known once the framed window shows; a window placed with
+// the usual frame moves back inside the work area when the real one differs.
+void MainForm::LearnFrame() {
+  if (!mode_.windowed || isFullScreen() || !isVisible()) return;
+  const QRect outer = frameGeometry();
+  const QRect inner = geometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  if (frame == frame_ || frame.isNull()) return;
+  frame_ = frame;
+  FitWindowToScreen();
+}
+
+void MainForm::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  LearnFrame();
 }
 
 void MainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  LearnFrame();
   if (event->size() == client_size_) return;
   client_size_ = event->size();
   if (mode_.windowed && !isFullScreen()) {
@@ -143,6 +193,11 @@ void MainForm::Tick() {
   TimerTimer(*engine_);
   EndIfShutDown();
   if (views_ && !engine_->shell.ended) views_->Sync();
+  // A larger scale makes the desktop window at least as large as the picture.
+  if (mode_.windowed && !engine_->shell.ended && SmallestClientNow() != smallest_) {
+    smallest_ = SmallestClientNow();
+    FitWindowToScreen();
+  }
 }
 
 void MainForm::mousePressEvent(QMouseEvent* event) {

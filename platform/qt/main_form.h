@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "engine/platform/platform.h"
 #include "platform/qt/panel_views.h"
@@ -44,12 +45,20 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   void keyReleaseEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Tick();
   void EndIfShutDown();
   void ToggleWindowMode();
+  void ShowWindowed();
+  void ShowFullScreen();
+  // The desktop window: its smallest client area follows the picture's scale, and its frame
+  // is kept inside the screen's work area.
+  QSize SmallestClientNow() const;
+  void FitWindowToScreen();
+  void LearnFrame();
   void TakeScreenshot();
 
   Engine* engine_ = nullptr;
@@ -62,6 +71,9 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   QPointF pointer_;
   bool pointer_known_ = false;
   WindowMode mode_;
+  std::optional<QPoint> windowed_at_;  // client position of the desktop window, once it had one
+  QMargins frame_{4, 28, 4, 4};  // the window manager's frame; a usual one until it tells
+  QSize smallest_;               // the smallest client area in force
 };
 
 class RealClock final : public Clock {

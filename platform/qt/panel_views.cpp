@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QValidator>
+
+#include <vector>
 
 #include "engine/shell/engine.h"
 #include "platform/qt/qt_text.h"
@@ -19,11 +22,14 @@ namespace tamrik::qt {
 namespace {
 
 // A spin edit whose arrows go through the core, so that the increment (negative for the
-// text speed) and the limits are the model's.
+// text speed) and the limits are the model's. Its number field is a child widget of its
+// own: a double-click there resets the spin, while every click on an arrow, however quick,
+// is one step (the arrows never see a double-click as anything but a press).
 class ModelSpin : public QSpinBox {
  public:
   ModelSpin(QWidget* parent, PanelViews* views, std::string name)
       : QSpinBox(parent), views_(views), name_(std::move(name)) {}
+  QLineEdit* Field() const { return lineEdit(); }
   void stepBy(int steps) override {
     for (int i = 0; i < std::abs(steps); ++i) {
       views_->Act(name_, static_cast<int>(steps > 0 ? ControlAction::Up : ControlAction::Down));
@@ -49,6 +55,81 @@ class SjisLimitValidator : public QValidator {
  private:
   int max_bytes_;
 };
+
+// Every line of a list box is exactly its font's height, as the original list box draws
+// them, so that a list sized for six lines shows six whole lines.
+class FixedLineDelegate : public QStyledItemDelegate {
+ public:
+  FixedLineDelegate(QObject* parent, int line_height)
+      : QStyledItemDelegate(parent), line_height_(line_height) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), line_height_};
+  }
+
+ private:
+  int line_height_;
+};
+
+// A list box as the original draws it: a two-pixel sunken border around lines of the font's
+// height, a line too long cut at the right edge (no horizontal scroll bar, no ellipsis), and
+// no input method. Taking the focus never makes a line current: the player chooses a line
+// with the mouse or moves to one with the keys.
+class ModelList : public QListWidget {
+ public:
+  ModelList(QWidget* parent, int line_height) : QListWidget(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideNone);
+    setWordWrap(false);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setItemDelegate(new FixedLineDelegate(this, line_height));
+  }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    const bool had_current = currentIndex().isValid();
+    QListWidget::focusInEvent(event);
+    if (!had_current) selectionModel()->clearCurrentIndex();
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    QListWidget::mouseDoubleClickEvent(event);
+    after_double_click_ = true;
+  }
+  // The release that ends a double-click selects nothing: the double-click's action (a
+  // save rebuilds the list) has left the selection as it should stay.
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (!after_double_click_) {
+      QListWidget::mouseReleaseEvent(event);
+      return;
+    }
+    after_double_click_ = false;
+    const QItemSelection kept = selectionModel()->selection();
+    const QModelIndex current = currentIndex();
+    {
+      const QSignalBlocker block(selectionModel());
+      QListWidget::mouseReleaseEvent(event);
+      selectionModel()->select(kept, QItemSelectionModel::ClearAndSelect);
+      if (current.isValid()) {
+        selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+      } else {
+        selectionModel()->clearCurrentIndex();
+      }
+    }
+    viewport()->update();
+  }
+
+ private:
+  bool after_double_click_ = false;
+};
+
+// The row the player selected, or -1.
+int SelectedRow(const QListWidget* list) {
+  const QModelIndexList rows = list->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
 
 QColor ToQColor(Color c) { return QColor::fromRgb(c); }
 
@@ -111,6 +192,7 @@ void PanelViews::Create(QWidget* form) {
         auto* spin = new ModelSpin(parent, this, name);
         spin->setReadOnly(true);
         spin->setRange(-100000, 100000);
+        spin->Field()->installEventFilter(this);
         w = spin;
         break;
       }
@@ -125,9 +207,13 @@ void PanelViews::Create(QWidget* form) {
         w = new QGroupBox(parent);
         break;
       case ControlKind::ListBox: {
-        auto* list = new QListWidget(parent);
-        connect(list, &QListWidget::currentRowChanged, this,
-                [this, name](int row) { Act(name, int(ControlAction::Select), std::to_string(row)); });
+        auto* list = new ModelList(parent, c.font.height);
+        // Only a selection the player makes reaches the model; a current line alone does not.
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, name, list] {
+                  const int row = SelectedRow(list);
+                  if (row >= 0) Act(name, int(ControlAction::Select), std::to_string(row));
+                });
         // Double clicks land on the list's viewport, which the event filter does not see.
         connect(list, &QListWidget::itemDoubleClicked, this,
                 [this, name] { Act(name, int(ControlAction::DblClick)); });
@@ -137,19 +223,28 @@ void PanelViews::Create(QWidget* form) {
     }
     w->setObjectName(QString::fromStdString(name));
     w->installEventFilter(this);
-    w->setFont(QtTextRenderer::ToQFont(c.font));
+    QFont font = QtTextRenderer::ToQFont(c.font);
+    // A list's lines keep the font's own advances, so that a slot's line with its whole date
+    // and time fits the list's width.
+    if (c.kind == ControlKind::ListBox) font.setHintingPreference(QFont::PreferVerticalHinting);
+    w->setFont(font);
     widgets_[name] = w;
   }
   Sync();
 }
 
 bool PanelViews::eventFilter(QObject* watched, QEvent* event) {
+  // A spin's number field stands for its spin.
+  const bool spin_field =
+      qobject_cast<QLineEdit*>(watched) && qobject_cast<QAbstractSpinBox*>(watched->parent());
+  const std::string name = (spin_field ? watched->parent() : watched)->objectName().toStdString();
   // The model follows the focus wherever the player moves it.
   if (event->type() == QEvent::FocusIn) {
-    synced_focus_ = engine_.controls.focus = watched->objectName().toStdString();
+    synced_focus_ = engine_.controls.focus = name;
   }
-  if (event->type() == QEvent::MouseButtonDblClick) {
-    const std::string name = watched->objectName().toStdString();
+  // On a spin only the number field takes a double-click; its arrows step.
+  if (event->type() == QEvent::MouseButtonDblClick &&
+      (spin_field || !qobject_cast<QAbstractSpinBox*>(watched))) {
     if (engine_.controls.HandlerFor(name, ControlAction::DblClick)) {
       Act(name, int(ControlAction::DblClick));
       return true;
@@ -163,8 +258,18 @@ bool PanelViews::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PanelViews::Sync() {
-  for (const Control* changed : changes_.Take(engine_.controls)) {
-    const Control& c = *changed;
+  const std::vector<const Control*> changed = changes_.Take(engine_.controls);
+  // Lists hidden until now open scrolled to their top (a list opens only when a control's
+  // visibility changed).
+  std::vector<QListWidget*> opening;
+  if (!changed.empty()) {
+    for (const Control& c : engine_.controls.All()) {
+      auto* list = qobject_cast<QListWidget*>(widgets_.at(c.name));
+      if (list && !list->isVisibleTo(form_)) opening.push_back(list);
+    }
+  }
+  for (const Control* control : changed) {
+    const Control& c = *control;
     QWidget* w = widgets_.at(c.name);
     const QSignalBlocker block(w);
     const QString caption = QString::fromStdString(c.caption);
@@ -199,9 +304,14 @@ void PanelViews::Sync() {
         if (edit->text() != caption) edit->setText(caption);
         break;
       }
-      case ControlKind::SpinEdit:
+      case ControlKind::SpinEdit: {
         static_cast<QSpinBox*>(w)->setValue(c.value);
+        // The number field takes the panel's colour: it cannot be typed into.
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, ToQColor(c.color));
+        w->setPalette(p);
         break;
+      }
       case ControlKind::RadioButton:
         static_cast<QRadioButton*>(w)->setText(caption);
         static_cast<QRadioButton*>(w)->setChecked(c.checked);
@@ -211,6 +321,7 @@ void PanelViews::Sync() {
         break;
       case ControlKind::ListBox: {
         auto* list = static_cast<QListWidget*>(w);
+        const QSignalBlocker block_selection(list->selectionModel());
         QStringList items;
         for (const auto& item : c.items) items << QString::fromStdString(item);
         QStringList current;
@@ -219,11 +330,19 @@ void PanelViews::Sync() {
           list->clear();
           list->addItems(items);
         }
-        list->setCurrentRow(c.item_index);
+        if (c.item_index < 0) {
+          list->clearSelection();
+          list->selectionModel()->clearCurrentIndex();
+        } else if (SelectedRow(list) != c.item_index) {
+          list->setCurrentRow(c.item_index);
+        }
         break;
       }
     }
     w->setVisible(c.visible);
+  }
+  for (QListWidget* list : opening) {
+    if (list->isVisibleTo(form_)) list->scrollToTop();
   }
   if (engine_.controls.focus != synced_focus_) {
     synced_focus_ = engine_.controls.focus;

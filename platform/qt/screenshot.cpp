@@ -1,6 +1,8 @@
 #include "platform/qt/screenshot.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QStandardPaths>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +11,9 @@ namespace tamrik::qt {
 
 std::string PicturesFolder() {
   if (const char* dir = std::getenv("XDG_PICTURES_DIR"); dir && *dir) return dir;
+  // The desktop's pictures folder, from its user-dirs file; only one that exists.
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures.toStdString();
   const char* home = std::getenv("HOME");
   return home && *home ? home : ".";
 }

@@ -8,7 +8,8 @@
 
 namespace tamrik::qt {
 
-// $XDG_PICTURES_DIR, else the home folder.
+// $XDG_PICTURES_DIR, else the desktop's pictures folder (its user-dirs file) when it
+// exists, else the home folder.
 std::string PicturesFolder();
 // A file name of the form folder/tamrik-YYYYMMDD-HHMMSS.png that does not exist yet
 // (-2, -3... are added when one second holds several shots).

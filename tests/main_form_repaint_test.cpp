@@ -37,7 +37,7 @@ class PaintLog : public QObject {
   }
 };
 
-class QtWindow : public testing::Test {
+class MainFormRepaint : public testing::Test {
  protected:
   void SetUp() override {
     if (const char* old = std::getenv("TAMRIK_WINDIR")) saved_windir_ = old;
@@ -95,7 +95,7 @@ class QtWindow : public testing::Test {
   std::optional<Engine> engine_;
 };
 
-TEST_F(QtWindow, AnIdleTickAsksForNoRepaintAndAMouseMoveOnlyAroundTheCursor) {
+TEST_F(MainFormRepaint, AnIdleTickAsksForNoRepaintAndAMouseMoveOnlyAroundTheCursor) {
   const QPoint origin(engine_->gfx.Disp.Left, engine_->gfx.Disp.Top);
   QCursor::setPos(form_->mapToGlobal(origin + QPoint(100, 50)));
   PaintLog settling;

@@ -1,0 +1,216 @@
+#include "setup/game_copy.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "setup/disc_image.h"
+
+namespace tamrik::setup {
+namespace fs = std::filesystem;
+namespace {
+
+std::string WithoutSlash(std::string s) {
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+std::string Reason(int error_number) { return std::generic_category().message(error_number); }
+
+// One file being written into the staging folder.
+class OutFile {
+ public:
+  bool Open(const std::string& path) {
+    path_ = path;
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) error_ = Reason(errno);
+    return file_ != nullptr;
+  }
+  bool Write(const std::uint8_t* data, std::size_t size) {
+    if (size == 0 || std::fwrite(data, 1, size, file_) == size) return true;
+    error_ = Reason(errno);
+    return false;
+  }
+  bool Close() {
+    if (!file_) return true;
+    bool ok = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    if (!ok) error_ = Reason(errno);
+    if (std::fclose(file_) != 0 && ok) {
+      ok = false;
+      error_ = Reason(errno);
+    }
+    file_ = nullptr;
+    return ok;
+  }
+  ~OutFile() {
+    if (file_) std::fclose(file_);
+  }
+  const std::string& path() const { return path_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string path_;
+  std::string error_;
+};
+
+// Copies the files of a folder medium into staging.
+GameCopyResult CopyFolder(const Medium& medium, const std::vector<GameFile>& files,
+                          const std::string& staging, std::uint64_t total,
+                          const CopyProgress& progress, std::string* error) {
+  std::uint64_t done = 0;
+  std::vector<std::uint8_t> buf(1 << 20);
+  for (const GameFile& f : files) {
+    std::error_code ec;
+    if (f.relative.back() == '/') {
+      fs::create_directories(staging + f.relative, ec);
+      if (ec) {
+        *error = staging + f.relative + ": " + ec.message();
+        return GameCopyResult::Failed;
+      }
+      continue;
+    }
+    const std::string source = medium.path + f.relative;
+    std::FILE* in = std::fopen(source.c_str(), "rb");
+    if (!in) {
+      *error = source + ": " + Reason(errno);
+      return GameCopyResult::Failed;
+    }
+    OutFile out;
+    if (!out.Open(staging + f.relative)) {
+      std::fclose(in);
+      *error = out.path() + ": " + out.error();
+      return GameCopyResult::Failed;
+    }
+    std::size_t got;
+    while ((got = std::fread(buf.data(), 1, buf.size(), in)) > 0) {
+      if (!out.Write(buf.data(), got)) {
+        std::fclose(in);
+        *error = out.path() + ": " + out.error();
+        return GameCopyResult::Failed;
+      }
+      done += got;
+      if (!progress(done, total)) {
+        std::fclose(in);
+        return GameCopyResult::Cancelled;
+      }
+    }
+    const bool read_failed = std::ferror(in) != 0;
+    const int read_errno = errno;
+    std::fclose(in);
+    if (read_failed) {
+      *error = source + ": " + Reason(read_errno);
+      return GameCopyResult::Failed;
+    }
+    if (!out.Close()) {
+      *error = out.path() + ": " + out.error();
+      return GameCopyResult::Failed;
+    }
+  }
+  return GameCopyResult::Copied;
+}
+
+// Extracts the game folder of an image medium into staging.
+GameCopyResult CopyImage(const Medium& medium, const std::string& staging, std::uint64_t total,
+                         const CopyProgress& progress, std::string* error) {
+  std::uint64_t done = 0;
+  OutFile out;
+  std::string failure;
+  bool cancelled = false;
+  const auto rest = [&medium](const ImageEntry& e) { return e.path.substr(medium.inner.size()); };
+  const bool ok = DiscImage(medium.path).Read(
+      [&](const ImageEntry& e) {
+        return e.path.size() > medium.inner.size() &&
+               e.path.compare(0, medium.inner.size(), medium.inner) == 0 && !IsEngineFile(rest(e));
+      },
+      [&](const ImageEntry& e) {
+        if (!out.Close()) {
+          failure = out.path() + ": " + out.error();
+          return false;
+        }
+        const std::string target = staging + rest(e);
+        std::error_code ec;
+        fs::create_directories(e.directory ? target : fs::path(target).parent_path().string(), ec);
+        if (ec) {
+          failure = target + ": " + ec.message();
+          return false;
+        }
+        if (!e.directory && !out.Open(target)) {
+          failure = out.path() + ": " + out.error();
+          return false;
+        }
+        return true;
+      },
+      [&](const ImageEntry&, const std::uint8_t* data, std::size_t size) {
+        if (!out.Write(data, size)) {
+          failure = out.path() + ": " + out.error();
+          return false;
+        }
+        done += size;
+        if (!progress(done, total)) {
+          cancelled = true;
+          return false;
+        }
+        return true;
+      },
+      error);
+  if (cancelled) return GameCopyResult::Cancelled;
+  if (!failure.empty()) {
+    *error = failure;
+    return GameCopyResult::Failed;
+  }
+  if (!ok) {
+    *error = medium.path + ": " + *error;
+    return GameCopyResult::Failed;
+  }
+  if (!out.Close()) {
+    *error = out.path() + ": " + out.error();
+    return GameCopyResult::Failed;
+  }
+  return GameCopyResult::Copied;
+}
+
+}  // namespace
+
+GameCopyResult CopyGameToDisk(const Medium& medium, const std::string& destination,
+                              const CopyProgress& progress, std::string* error) {
+  std::string reason;
+  if (!error) error = &reason;
+  const auto files = GameFiles(medium, error);
+  if (!files) return GameCopyResult::Failed;
+  const std::string target = WithoutSlash(destination);
+  const std::string staging = target + ".partial/";
+  std::error_code ec;
+  fs::remove_all(staging, ec);  // a copy that a crash cut short
+  fs::create_directories(staging, ec);
+  if (ec) {
+    *error = staging + ": " + ec.message();
+    return GameCopyResult::Failed;
+  }
+  const std::uint64_t total = TotalSize(*files);
+  GameCopyResult result = medium.kind == MediumKind::Image
+                              ? CopyImage(medium, staging, total, progress, error)
+                              : CopyFolder(medium, *files, staging, total, progress, error);
+  if (result == GameCopyResult::Copied) {
+    // The former copy gives way only now that the new one is whole.
+    const std::string old = target + ".old";
+    fs::remove_all(old, ec);
+    if (fs::exists(target, ec)) fs::rename(target, old, ec);
+    if (!ec) fs::rename(WithoutSlash(staging), target, ec);
+    if (ec) {
+      *error = target + ": " + ec.message();
+      result = GameCopyResult::Failed;
+      std::error_code back;
+      if (!fs::exists(target, back) && fs::exists(old, back)) fs::rename(old, target, back);
+    } else {
+      fs::remove_all(old, ec);
+    }
+  }
+  if (result != GameCopyResult::Copied) fs::remove_all(staging, ec);
+  return result;
+}
+
+}  // namespace tamrik::setup

@@ -1,0 +1,214 @@
+#include "setup/medium.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "engine/platform/files.h"
+#include "setup/disc_image.h"
+#include "setup/installer.h"
+
+namespace tamrik::setup {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr char kSignature[8] = {'M', 'o', 'r', 'v', 'a', 'n', 'e', 0};
+
+std::string WithSlash(std::string s) {
+  if (s.empty() || s.back() != '/') s.push_back('/');
+  return s;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+bool FileHasSignature(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  char head[sizeof kSignature] = {};
+  if (!in.read(head, sizeof head)) return false;
+  return std::memcmp(head, kSignature, sizeof head) == 0;
+}
+
+bool HoldsFileNoCase(const std::string& folder, std::string_view name) {
+  std::error_code ec;
+  const std::string wanted = Lower(std::string(name));
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (Lower(entry.path().filename().string()) == wanted) return true;
+  }
+  return false;
+}
+
+bool RemovableFolder(const std::string& folder) {
+  const std::vector<Volume> mounts = ReadMountTable();
+  const std::string point = MountPointOf(folder, mounts);
+  for (const Volume& v : mounts) {
+    if (v.mount_point == point && IsRemovable(v)) return true;
+  }
+  return false;
+}
+
+std::optional<Medium> OpenImage(const std::string& file, MediumOrigin origin, std::string* error) {
+  const DiscImage image(file);
+  std::string reason;
+  const auto entries = image.List(&reason);
+  if (!entries) {
+    if (error) *error = file + ": " + reason;
+    return std::nullopt;
+  }
+  // The game folder is TAMRIK/ at the image's root, or the root itself.
+  std::optional<std::string> slot;
+  for (const ImageEntry& e : *entries) {
+    const std::string name = Lower(e.path);
+    if (!e.directory && (name == "tamrik/data00" || (name == "data00" && !slot))) slot = e.path;
+  }
+  const auto head = slot ? image.ReadHead(*slot, sizeof kSignature) : std::nullopt;
+  if (!head || !HasSlotSignature(*head)) {
+    if (error) *error = file + ": no game folder with a start-up slot DATA00 in this image";
+    return std::nullopt;
+  }
+  Medium m;
+  m.kind = MediumKind::Image;
+  m.path = file;
+  m.inner = slot->substr(0, slot->size() - std::strlen("DATA00"));
+  m.origin = origin;
+  m.removable = true;  // the game on an image is always copied to disk
+  for (const ImageEntry& e : *entries) {
+    if (e.directory || e.path.compare(0, m.inner.size(), m.inner) != 0) continue;
+    const std::string rest = e.path.substr(m.inner.size());
+    if (Lower(rest) == Lower(std::string(kOriginalEngine))) m.original_engine = true;
+    if (rest == EngineFile()) m.our_engine = true;
+  }
+  return m;
+}
+
+}  // namespace
+
+bool HasSlotSignature(const std::vector<std::uint8_t>& head) {
+  return head.size() >= sizeof kSignature &&
+         std::memcmp(head.data(), kSignature, sizeof kSignature) == 0;
+}
+
+std::optional<std::string> GameFolderIn(const std::string& folder) {
+  const std::string base = WithSlash(folder);
+  for (const std::string& candidate : {base + "TAMRIK/DATA00", base + "DATA00"}) {
+    const std::string slot = ResolvePath(candidate);
+    std::error_code ec;
+    if (fs::is_regular_file(slot, ec) && FileHasSignature(slot)) return FolderOf(slot);
+  }
+  return std::nullopt;
+}
+
+std::optional<Medium> OpenMedium(const std::string& path, MediumOrigin origin, std::string* error) {
+  std::error_code ec;
+  if (path.empty() || !fs::exists(path, ec)) {
+    if (error) *error = path + ": no such file or folder";
+    return std::nullopt;
+  }
+  if (!fs::is_directory(path, ec)) return OpenImage(fs::absolute(path, ec).string(), origin, error);
+  const auto folder = GameFolderIn(fs::absolute(path, ec).lexically_normal().string());
+  if (!folder) {
+    if (error) *error = path + ": no game folder TAMRIK/ with a start-up slot DATA00 here";
+    return std::nullopt;
+  }
+  Medium m;
+  m.kind = MediumKind::Folder;
+  m.path = WithSlash(*folder);
+  m.origin = origin;
+  m.original_engine = HoldsFileNoCase(m.path, kOriginalEngine);
+  m.our_engine = fs::is_regular_file(m.path + std::string(EngineFile()), ec);
+  m.removable = RemovableFolder(m.path);
+  return m;
+}
+
+bool IsRemovable(const Volume& volume) {
+  const std::string& p = volume.mount_point;
+  return volume.type == "iso9660" || volume.type == "udf" || volume.device.rfind("/dev/sr", 0) == 0 ||
+         volume.device.rfind("/dev/cdrom", 0) == 0 || p.rfind("/media/", 0) == 0 ||
+         p.rfind("/run/media/", 0) == 0;
+}
+
+std::optional<Medium> FindOnMountedVolumes(const std::vector<Volume>& mounts) {
+  for (const Volume& v : mounts) {
+    if (IsPseudoFileSystem(v.type) || !GameFolderIn(v.mount_point)) continue;
+    auto m = OpenMedium(v.mount_point, MediumOrigin::MountedVolume);
+    if (!m) continue;
+    m->removable = IsRemovable(v);
+    return m;
+  }
+  return std::nullopt;
+}
+
+std::string InstalledDemoFolder(const std::string& program_folder) {
+  return (fs::path(WithSlash(program_folder)) / "../share/tamrik/").lexically_normal().string();
+}
+
+std::optional<Medium> FindMedium(const MediumSearch& search, std::string* error) {
+  // A path the player names is what they asked for: it goes before the folder beside the
+  // program, and one that holds no game is reported rather than passed over.
+  if (search.given) return OpenMedium(*search.given, MediumOrigin::CommandLine, error);
+  const std::string own = WithSlash(search.program_folder);
+  std::error_code ec;
+  if (fs::is_directory(ResolvePath(own + "TAMRIK/"), ec)) {
+    if (auto m = OpenMedium(own, MediumOrigin::BesideProgram)) return m;
+  }
+  if (auto m = FindOnMountedVolumes(search.mounts)) return m;
+  const std::string demo = InstalledDemoFolder(own);
+  if (GameFolderIn(demo)) return OpenMedium(demo, MediumOrigin::InstalledDemo, error);
+  if (error) *error = "no game medium found";
+  return std::nullopt;
+}
+
+bool IsEngineFile(const std::string& relative) {
+  return Lower(relative) == Lower(std::string(kOriginalEngine)) || relative == EngineFile();
+}
+
+std::optional<std::vector<GameFile>> GameFiles(const Medium& medium, std::string* error) {
+  std::vector<GameFile> files;
+  if (medium.kind == MediumKind::Image) {
+    const auto entries = DiscImage(medium.path).List(error);
+    if (!entries) return std::nullopt;
+    for (const ImageEntry& e : *entries) {
+      if (e.path.size() <= medium.inner.size() ||
+          e.path.compare(0, medium.inner.size(), medium.inner) != 0) {
+        continue;
+      }
+      const std::string rest = e.path.substr(medium.inner.size());
+      if (IsEngineFile(rest)) continue;
+      files.push_back({e.directory ? rest + "/" : rest, e.directory ? 0 : e.size});
+    }
+  } else {
+    std::error_code ec;
+    fs::recursive_directory_iterator it(medium.path, fs::directory_options::skip_permission_denied,
+                                        ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      const std::string rest = fs::relative(it->path(), medium.path).generic_string();
+      if (IsEngineFile(rest)) continue;
+      if (it->is_directory(ec)) {
+        files.push_back({rest + "/", 0});
+      } else if (it->is_regular_file(ec)) {
+        files.push_back({rest, static_cast<std::uint64_t>(it->file_size(ec))});
+      }
+    }
+    if (ec) {
+      if (error) *error = medium.path + ": " + ec.message();
+      return std::nullopt;
+    }
+  }
+  std::sort(files.begin(), files.end(),
+            [](const GameFile& a, const GameFile& b) { return a.relative < b.relative; });
+  return files;
+}
+
+std::uint64_t TotalSize(const std::vector<GameFile>& files) {
+  std::uint64_t total = 0;
+  for (const GameFile& f : files) total += f.size;
+  return total;
+}
+
+}  // namespace tamrik::setup

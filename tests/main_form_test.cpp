@@ -1,0 +1,147 @@
+// The engine's real main window: what its mouse handlers give the tick.
+#include <gtest/gtest.h>
+
+#include <QScreen>
+#include <QTest>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/script/image.h"
+#include "engine/shell/controls.h"
+#include "engine/shell/engine.h"
+#include "engine/text/choice.h"
+#include "engine/text/message.h"
+#include "engine/text/pick.h"
+#include "platform/qt/main_form.h"
+#include "platform/qt/window_mode.h"
+#include "support/fixtures.h"
+#include "support/slot_files.h"
+
+namespace tamrik {
+namespace {
+
+using test::Bytes;
+using test::Cat;
+using test::W;
+
+class MainFormInput : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::WriteCursorSprites(game_);
+    game_.Picture("MAP", 640, 480, col16[3]);
+    // A pick into work[33], a click wait, a choice of two lines into work[9], a click wait.
+    game_.Scenario("INIT", Cat({{48}, W(33), {'M', 'A', 'P', 0, 0, 0},
+                                {22},
+                                {23}, W(9), {'o', 'n', 'e', 0, 't', 'w', 'o', 0, 0},
+                                {22}}));
+    h_ = test::StartEngine(game_);
+    ASSERT_TRUE(h_->engine.shell.started);
+    form_.Attach(h_->engine);
+    form_.show();
+  }
+  Engine& e() { return h_->engine; }
+  std::string Waiting() { return e().shell.MainProc ? e().shell.MainProc->name : ""; }
+  // A tap: the button goes down and up again on the window between two ticks.
+  void Tap() {
+    QTest::mousePress(&form_, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(&form_, Qt::LeftButton, {}, QPoint(20, 20));
+  }
+
+  test::GameFolder game_;
+  std::unique_ptr<headless::HeadlessEngine> h_;
+  qt::MainForm form_;
+};
+
+TEST_F(MainFormInput, ATapWithinOneTickReachesAPickAClickWaitAndAChoice) {
+  h_->Tick();
+  ASSERT_EQ(Waiting(), "PickPressProc");
+  Tap();
+  h_->Tick();  // the tap counts as held for this tick
+  EXPECT_EQ(Waiting(), "PickReleaseProc");
+  h_->Tick();  // and as released for the next
+  EXPECT_EQ(Waiting(), "");
+  EXPECT_EQ(e().script.work[33], 3);
+
+  h_->Tick();
+  ASSERT_EQ(Waiting(), "ClickWaitProc");
+  Tap();
+  h_->Tick();
+  EXPECT_EQ(Waiting(), "");
+
+  h_->Tick();
+  ASSERT_EQ(Waiting(), "ChoiceProc");
+  const DispRect& d = e().gfx.Disp;
+  h_->cursor.position = {d.Left + 100, d.Top + 380 + 19 + 5};  // the second line
+  Tap();
+  h_->Tick();
+  EXPECT_EQ(e().script.work[9], 2);
+  h_->Tick();
+  EXPECT_EQ(Waiting(), "ClickWaitProc");
+}
+
+TEST_F(MainFormInput, AHeldPressStillPicksOnlyAtItsRelease) {
+  h_->Tick();
+  ASSERT_EQ(Waiting(), "PickPressProc");
+  QTest::mousePress(&form_, Qt::LeftButton, {}, QPoint(20, 20));
+  for (int i = 0; i < 3; ++i) {
+    h_->Tick();
+    EXPECT_EQ(Waiting(), "PickReleaseProc");
+  }
+  QTest::mouseRelease(&form_, Qt::LeftButton, {}, QPoint(20, 20));
+  h_->Tick();
+  EXPECT_EQ(Waiting(), "");
+  EXPECT_EQ(e().script.work[33], 3);
+}
+
+TEST(MainFormMode, AltEnterGivesADesktopWindowOnTheScreenThatHoldsThePicture) {
+  test::TempDir windir;
+  const std::optional<std::string> old_windir =
+      std::getenv("TAMRIK_WINDIR") ? std::optional<std::string>(std::getenv("TAMRIK_WINDIR"))
+                                   : std::nullopt;
+  ::setenv("TAMRIK_WINDIR", windir.path().c_str(), 1);
+  test::GameFolder game;
+  game.Scenario("INIT", {22});
+  auto h = test::StartEngine(game);
+  {
+    qt::MainForm form;  // no window file yet: full screen
+    form.Attach(h->engine);
+    form.ShowInMode();
+    const QRect work = form.screen()->availableGeometry();
+    EXPECT_TRUE(form.isFullScreen());
+
+    QTest::keyClick(&form, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_FALSE(form.isFullScreen());
+    EXPECT_EQ(form.size(), QSize(640, 480));  // the picture at 100 %
+    EXPECT_TRUE(work.contains(form.frameGeometry()));
+
+    // A larger scale grows the window with the picture; it never gets smaller than that.
+    SetSpinValue(h->engine, "ResoSpin", 110);
+    form.StartTimer();
+    QTest::qWait(100);
+    EXPECT_EQ(form.size(), QSize(704, 528));
+    form.resize(400, 300);
+    EXPECT_EQ(form.size(), QSize(704, 528));
+    EXPECT_TRUE(work.contains(form.frameGeometry()));
+    const QPoint at = form.geometry().topLeft();
+
+    // Full screen and back: the same window at the same place.
+    QTest::keyClick(&form, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_TRUE(form.isFullScreen());
+    QTest::keyClick(&form, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_FALSE(form.isFullScreen());
+    EXPECT_EQ(form.geometry(), QRect(at, QSize(704, 528)));
+  }
+  const qt::WindowMode kept = qt::LoadWindowMode();
+  EXPECT_TRUE(kept.windowed);
+  EXPECT_EQ(kept.width, 704);
+  if (old_windir) {
+    ::setenv("TAMRIK_WINDIR", old_windir->c_str(), 1);
+  } else {
+    ::unsetenv("TAMRIK_WINDIR");
+  }
+}
+
+}  // namespace
+}  // namespace tamrik

@@ -1,0 +1,477 @@
+// The installer and the player's own medium: finding it (beside the program, a given path,
+// mounted volumes, the installed demo), the original layout with its Windows engine, disc
+// images read in place, the copy of the game to disk, keeping saved games, and the launcher
+// when the medium moves or is gone.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/profile.h"
+#include "platform/headless/headless_platform.h"
+#include "setup/disc_image.h"
+#include "setup/game_copy.h"
+#include "setup/installer.h"
+#include "setup/medium.h"
+#include "setup/volumes.h"
+#include "support/fixtures.h"
+
+namespace tamrik::setup {
+namespace {
+namespace fs = std::filesystem;
+using test::Bytes;
+
+const std::string kDemo = TAMRIK_DEMO_DIR;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A Windows program's first bytes: what the original medium's TAMRIK.EXE starts with.
+const Bytes kWindowsProgram = [] {
+  Bytes b(256, 0);
+  b[0] = 'M', b[1] = 'Z', b[0x3c] = 0x80, b[0x80] = 'P', b[0x81] = 'E';
+  return b;
+}();
+
+// A medium in the layout of the original under root: TAMRIK/ with TAMRIK.EXE, DATA00 and
+// the demo title's data folders, names in upper case, or all in lower case as ISO 9660
+// mounts often show them.
+void MakeOriginalMedium(const fs::path& root, bool lower_case) {
+  const auto name = [lower_case](const std::string& n) { return lower_case ? Lower(n) : n; };
+  const fs::path game = root / name("TAMRIK");
+  fs::create_directories(game);
+  test::WriteFile(game / name("TAMRIK.EXE"), kWindowsProgram);
+  fs::copy_file(kDemo + "/DATA00", game / name("DATA00"));
+  for (const auto& entry : fs::recursive_directory_iterator(kDemo + "/data")) {
+    const fs::path rel = fs::relative(entry.path(), kDemo + "/data");
+    fs::path target = game;
+    for (const fs::path& part : rel) target /= name(part.string());
+    if (entry.is_directory()) {
+      fs::create_directories(target);
+    } else {
+      fs::copy_file(entry.path(), target);
+    }
+  }
+}
+
+// A slot file with the signature and a mark byte, 1088 bytes.
+Bytes Slot(std::uint8_t mark) {
+  Bytes b(1088, 0);
+  const char sig[] = "Morvane";
+  std::copy(sig, sig + 8, b.begin());
+  b[600] = mark;
+  return b;
+}
+
+// Every path under folder, relative, in lower case.
+std::vector<std::string> NamesUnder(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    names.push_back(Lower(fs::relative(e.path(), folder).string()));
+  }
+  return names;
+}
+
+bool Contains(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+class RecordingStarter final : public ProcessStarter {
+ public:
+  bool Start(const std::string& program) override {
+    started.push_back(program);
+    return true;
+  }
+  std::vector<std::string> started;
+};
+
+// Discs: an original-layout medium in upper case, and an ISO image of its lower-case twin
+// made with xorriso, built once for all tests.
+class OriginalMedium : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    discs_ = new test::TempDir;
+    MakeOriginalMedium(discs_->path() / "upper", false);
+    MakeOriginalMedium(discs_->path() / "lower", true);
+    const std::string cmd = "xorriso -as mkisofs -quiet -J -R -V TAMRIK -o '" + Iso() + "' '" +
+                            discs_->str() + "lower' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "xorriso could not make the disc image";
+  }
+  static void TearDownTestSuite() {
+    delete discs_;
+    discs_ = nullptr;
+  }
+  static std::string Upper() { return discs_->str() + "upper/"; }
+  static std::string LowerCase() { return discs_->str() + "lower/"; }
+  static std::string Iso() { return discs_->str() + "game.iso"; }
+
+  OriginalMedium() {
+    if (const char* old = std::getenv("TAMRIK_WINDIR")) saved_windir_ = old;
+    setenv("TAMRIK_WINDIR", windir_.str().c_str(), 1);
+    test::WriteFile(bin_.path() / std::string(EngineFile()), our_engine_);
+  }
+  ~OriginalMedium() override {
+    if (saved_windir_) {
+      setenv("TAMRIK_WINDIR", saved_windir_->c_str(), 1);
+    } else {
+      unsetenv("TAMRIK_WINDIR");
+    }
+  }
+
+  std::string Setting(std::string_view key) const {
+    return ReadProfileString(windir_.str() + "MORVANE.INI", "TAMRIK", key, "x");
+  }
+  std::string engine() const { return bin_.str() + std::string(EngineFile()); }
+  std::string instdir() const { return target_.str() + "TAMRIK/"; }
+  std::vector<std::string> DialogTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& d : dialogs_.shown) texts.push_back(d.text);
+    return texts;
+  }
+  Medium Open(const std::string& path) const {
+    std::string error;
+    auto m = OpenMedium(path, MediumOrigin::CommandLine, &error);
+    EXPECT_TRUE(m) << error;
+    return m.value_or(Medium{});
+  }
+  // Installs from medium into the target folder, answering OK, then No to starting the game.
+  Next Install(Installer& installer) {
+    dialogs_.QueueAnswer(DialogButton::OK);
+    dialogs_.QueueAnswer(DialogButton::No);
+    installer.UpdateFreeSpace(target_.str());
+    return installer.Button1Click(target_.path().string());
+  }
+
+  static inline test::TempDir* discs_ = nullptr;
+  test::TempDir windir_;
+  test::TempDir bin_;  // this project's installed programs
+  test::TempDir target_;
+  const Bytes our_engine_ = Bytes{0x7f, 'E', 'L', 'F', 9, 9};
+  headless::ScriptedDialogs dialogs_;
+  RecordingStarter starter_;
+
+ private:
+  std::optional<std::string> saved_windir_;
+};
+
+TEST_F(OriginalMedium, IsRecognisedInAnyLetterCaseByItsSignedStartupSlot) {
+  for (const std::string& root : {Upper(), LowerCase()}) {
+    SCOPED_TRACE(root);
+    const Medium m = Open(root);
+    EXPECT_EQ(m.kind, MediumKind::Folder);
+    EXPECT_EQ(Lower(m.path), Lower(root + "TAMRIK/"));
+    EXPECT_TRUE(m.original_engine);
+    EXPECT_FALSE(m.our_engine);
+    EXPECT_EQ(Open(m.path).path, m.path);  // the game folder itself names the same medium
+  }
+  const Medium image = Open(Iso());
+  EXPECT_EQ(image.kind, MediumKind::Image);
+  EXPECT_EQ(image.inner, "tamrik/");
+  EXPECT_TRUE(image.original_engine);
+
+  // A DATA00 without the signature, a folder without one, a file that is no image: no game.
+  test::TempDir other;
+  test::WriteFile(other.path() / "TAMRIK" / "DATA00", Bytes(1088, 0x5a));
+  test::WriteText(other.path() / "notes.iso", "not a disc image");
+  for (const std::string& path : {other.str(), other.str() + "TAMRIK", other.str() + "notes.iso",
+                                  other.str() + "missing"}) {
+    std::string error;
+    EXPECT_FALSE(OpenMedium(path, MediumOrigin::CommandLine, &error)) << path;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+  }
+}
+
+TEST_F(OriginalMedium, IsLookedForInOrderGivenBesideMountedInstalledDemo) {
+  test::TempDir root;
+  const std::string r = root.str();
+  const auto place = [](const std::string& folder) {
+    fs::create_directories(folder + "TAMRIK");
+    test::WriteFile(folder + "TAMRIK/DATA00", Slot(1));
+  };
+  place(r + "usr/bin/");                 // beside the program
+  place(r + "given/");                   // named on the command line
+  place(r + "media/disc/");              // a mounted volume
+  place(r + "usr/share/tamrik/");        // the demo installed with the programs
+  const std::vector<Volume> mounts = {{"proc", r + "proc/", "proc"},
+                                      {"/dev/sr0", r + "media/disc/", "iso9660"}};
+  MediumSearch search{r + "usr/bin/", r + "given/", mounts};
+  struct Step {
+    MediumOrigin origin;
+    std::string folder;
+  };
+  for (const Step& step : {Step{MediumOrigin::CommandLine, r + "given/TAMRIK/"},
+                           Step{MediumOrigin::BesideProgram, r + "usr/bin/TAMRIK/"},
+                           Step{MediumOrigin::MountedVolume, r + "media/disc/TAMRIK/"},
+                           Step{MediumOrigin::InstalledDemo, r + "usr/share/tamrik/TAMRIK/"}}) {
+    const auto found = FindMedium(search);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->origin, step.origin);
+    EXPECT_EQ(found->path, step.folder);
+    // The next place is searched once this one is gone.
+    if (step.origin == MediumOrigin::CommandLine) {
+      search.given.reset();
+    } else {
+      fs::remove_all(step.folder);
+    }
+  }
+  EXPECT_TRUE(FindOnMountedVolumes(mounts) == std::nullopt);
+  std::string error;
+  EXPECT_FALSE(FindMedium(search, &error));
+  // A path given that holds no game is reported, not passed over for another medium.
+  place(r + "usr/bin/");
+  fs::remove_all(r + "given/TAMRIK");
+  search.given = r + "given/";
+  EXPECT_FALSE(FindMedium(search, &error));
+  EXPECT_NE(error.find(r + "given/"), std::string::npos) << error;
+}
+
+TEST(Volumes, DiscsAndRemovableVolumesAreToldApart) {
+  struct Case {
+    Volume volume;
+    bool removable;
+  };
+  for (const Case& c : {Case{{"/dev/sr0", "/mnt/x/", "iso9660"}, true},
+                        Case{{"/dev/loop3", "/mnt/image/", "udf"}, true},
+                        Case{{"/dev/sdb1", "/media/me/STICK/", "vfat"}, true},
+                        Case{{"/dev/sdc1", "/run/media/me/DISC/", "ext4"}, true},
+                        Case{{"/dev/sda1", "/", "ext4"}, false},
+                        Case{{"/dev/sda2", "/home/", "btrfs"}, false}}) {
+    EXPECT_EQ(IsRemovable(c.volume), c.removable) << c.volume.mount_point;
+  }
+}
+
+TEST(DiscImage, NamesThatLeaveTheirFolderAreRefused) {
+  for (const char* bad : {"", "/etc/passwd", "../x", "a/../../x", "a/./b", "a//b", ".", ".."}) {
+    EXPECT_FALSE(IsSafeRelativePath(bad)) << bad;
+  }
+  for (const char* good : {"TAMRIK", "tamrik/cg/title.bmp", "a/..b/c..", "...x"}) {
+    EXPECT_TRUE(IsSafeRelativePath(good)) << good;
+  }
+}
+
+TEST_F(OriginalMedium, InstallsOurEngineAndNeverTheWindowsOne) {
+  for (const bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "copied to disk" : "played from the medium");
+    fs::remove_all(instdir());
+    Installer installer(dialogs_, starter_, Open(Upper()), engine());
+    installer.SetCopyToDisk(copy);
+    ASSERT_EQ(Install(installer), Next::End);
+    ASSERT_TRUE(installer.installed());
+    EXPECT_EQ(test::ReadFile(instdir() + std::string(EngineFile())), our_engine_);
+    const auto names = NamesUnder(instdir());
+    EXPECT_FALSE(Contains(names, "tamrik.exe"));
+    EXPECT_FALSE(Contains(names, "game/tamrik.exe"));
+    EXPECT_EQ(Contains(names, "game/cg/title.bmp"), copy);
+    EXPECT_EQ(Setting("ExePath"), instdir());
+    EXPECT_EQ(Setting(kMediumKey), Upper() + "TAMRIK/");
+  }
+}
+
+// Runs the installed game's data and slots headless for a while; the state it ends in.
+QJsonObject PlayFor(const std::string& data, const std::string& slots, int ticks,
+                    const fs::path& state) {
+  EXPECT_EQ(test::RunRunner({"--data", data, "--slots", slots, "--ticks", std::to_string(ticks),
+                             "--state", state.string()}),
+            0);
+  const Bytes raw = test::ReadFile(state);
+  return QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(raw.data()),
+                                            static_cast<qsizetype>(raw.size())))
+      .object();
+}
+
+TEST_F(OriginalMedium, AnImageIsCopiedToDiskAndTheGamePlaysFromTheCopy) {
+  Installer installer(dialogs_, starter_, Open(Iso()), engine());
+  EXPECT_TRUE(installer.copy_to_disk());
+  installer.SetCopyToDisk(false);  // an image cannot be played in place
+  EXPECT_TRUE(installer.copy_to_disk());
+  const auto files = GameFiles(*installer.medium());
+  ASSERT_TRUE(files);
+  EXPECT_GT(installer.NeededBytes(), TotalSize(*files));
+  ASSERT_EQ(Install(installer), Next::End);
+  ASSERT_TRUE(installer.installed());
+  const std::string copy = instdir() + "GAME/";
+  EXPECT_EQ(test::ReadFile(copy + "data00"), test::ReadFile(kDemo + "/DATA00"));
+  EXPECT_FALSE(fs::exists(copy + "tamrik.exe"));
+  EXPECT_FALSE(fs::exists(instdir() + "GAME.partial"));
+  EXPECT_EQ(Setting(kMediumKey), Iso());
+
+  // The launcher names the copy, the medium no longer needed.
+  headless::ScriptedDialogs dialogs;
+  RecordingStarter starter;
+  Installer launcher(dialogs, starter, std::nullopt, engine());
+  launcher.SetMountTable([] { return std::vector<Volume>{}; });
+  ASSERT_TRUE(launcher.StartGame());
+  EXPECT_EQ(Setting("DatPath"), copy);
+  EXPECT_EQ(starter.started, std::vector<std::string>{instdir() + std::string(EngineFile())});
+
+  // The copy (names in lower case) plays: the title shows with no error box.
+  const QJsonObject s = PlayFor(copy, instdir(), 400, target_.path() / "state.json");
+  EXPECT_EQ(s["cgname"].toString(), "TITLE");
+  EXPECT_TRUE(s["dialogs"].toArray().isEmpty());
+}
+
+TEST_F(OriginalMedium, ACopyCancelledHalfWayLeavesNothing) {
+  for (const std::string& medium : {Upper(), Iso()}) {
+    SCOPED_TRACE(medium);
+    dialogs_.shown.clear();
+    Installer installer(dialogs_, starter_, Open(medium), engine());
+    installer.SetCopyToDisk(true);
+    std::uint64_t seen = 0;
+    installer.SetCopyProgress([&seen](std::uint64_t done, std::uint64_t total) {
+      seen = done;
+      return done < total / 2;
+    });
+    EXPECT_EQ(Install(installer), Next::Stay);
+    EXPECT_GT(seen, 0u);
+    EXPECT_FALSE(installer.installed());
+    EXPECT_FALSE(fs::exists(instdir())) << "the install folder was left behind";
+    EXPECT_EQ(Setting("ExePath"), "x");
+    EXPECT_EQ(Setting(kMediumKey), "x");
+    EXPECT_EQ(DialogTexts().back(), std::string(kCopyCancelled));
+  }
+}
+
+// A tmpfs of 2 MB mounted for the test's length (mounting needs root, as CI has).
+class SmallVolume {
+ public:
+  SmallVolume() {
+    mounted_ = std::system(("mount -t tmpfs -o size=2m tmpfs '" + dir_.str() + "' 2>/dev/null")
+                               .c_str()) == 0;
+  }
+  ~SmallVolume() {
+    if (mounted_) std::system(("umount '" + dir_.str() + "'").c_str());
+  }
+  bool mounted() const { return mounted_; }
+  std::string str() const { return dir_.str(); }
+
+ private:
+  test::TempDir dir_;
+  bool mounted_ = false;
+};
+
+TEST_F(OriginalMedium, TooLittleSpaceForTheCopyIsRefusedBeforeAnythingIsWritten) {
+  SmallVolume small;
+  if (!small.mounted()) GTEST_SKIP() << "no permission to mount a small volume";
+  Installer installer(dialogs_, starter_, Open(Upper()), engine());
+  installer.SetCopyToDisk(true);
+  // Room for the slot files and the engine, not for the game.
+  // (A folder below the volume's root, so that no search for mounted media finds the result.)
+  const std::string chosen = small.str() + "games";
+  fs::create_directory(chosen);
+  dialogs_.QueueAnswer(DialogButton::OK);
+  installer.UpdateFreeSpace(small.str());
+  EXPECT_GT(installer.freemb(), 0);
+  EXPECT_EQ(installer.Button1Click(chosen), Next::End);
+  EXPECT_EQ(DialogTexts(), std::vector<std::string>{std::string(kNoSpace)});
+  EXPECT_FALSE(fs::exists(chosen + "/TAMRIK"));
+  // Without the copy the same volume takes the installation.
+  installer.SetCopyToDisk(false);
+  dialogs_.QueueAnswer(DialogButton::OK);
+  dialogs_.QueueAnswer(DialogButton::No);
+  EXPECT_EQ(installer.Button1Click(chosen), Next::End);
+  EXPECT_TRUE(installer.installed());
+}
+
+TEST_F(OriginalMedium, ReinstallingKeepsTheSavedGamesAndSaysSo) {
+  fs::create_directories(instdir());
+  test::WriteFile(instdir() + "DATA01", Slot(11));           // a saved game
+  test::WriteFile(instdir() + "DATA04", Slot(44));           // another
+  test::WriteFile(instdir() + "DATA02", Bytes(500, 0x11));   // cut short
+  Bytes unsigned_slot = Slot(33);
+  unsigned_slot[0] = 'X';
+  test::WriteFile(instdir() + "DATA03", unsigned_slot);      // no signature
+  Installer installer(dialogs_, starter_, Open(Upper()), engine());
+  ASSERT_EQ(Install(installer), Next::End);
+  const Bytes startup = test::ReadFile(kDemo + "/DATA00");
+  EXPECT_EQ(test::ReadFile(instdir() + "DATA01"), Slot(11));
+  EXPECT_EQ(test::ReadFile(instdir() + "DATA04"), Slot(44));
+  for (const char* fresh : {"DATA00", "DATA02", "DATA03", "DATA05", "DATA06", "DATAFF"}) {
+    EXPECT_EQ(test::ReadFile(instdir() + fresh), startup) << fresh;
+  }
+  EXPECT_EQ(DialogTexts().back(),
+            "インストールは正常に終了しました。\nセーブデータはそのまま残してあります。\n"
+            "すぐに『TAMRIK』を起動しますか？");
+}
+
+TEST_F(OriginalMedium, TheLauncherFollowsAMediumThatMovedAndAsksForOneThatIsGone) {
+  test::TempDir volumes;
+  const std::string first = volumes.str() + "sr0/", second = volumes.str() + "sr1/";
+  fs::create_directories(first);
+  fs::copy(Upper(), first, fs::copy_options::recursive);
+  {
+    Installer installer(dialogs_, starter_, Open(first), engine());
+    installer.SetCopyToDisk(false);
+    ASSERT_EQ(Install(installer), Next::End);
+  }
+  EXPECT_EQ(Setting(kMediumKey), first + "TAMRIK/");
+
+  // Started from the desktop (no medium beside it): the recorded place while it holds the game.
+  std::vector<Volume> mounts = {{"/dev/sda1", "/", "ext4"}, {"/dev/sr0", first, "iso9660"}};
+  const auto launch = [&mounts, this](RecordingStarter& starter) {
+    Installer launcher(dialogs_, starter, std::nullopt, engine());
+    launcher.SetMountTable([&mounts] { return mounts; });
+    return launcher.StartGame();
+  };
+  RecordingStarter one, two, three;
+  ASSERT_TRUE(launch(one));
+  EXPECT_EQ(Setting("DatPath"), first + "TAMRIK/");
+  EXPECT_EQ(one.started.size(), 1u);
+
+  // The disc comes back at another mount point: found there, and recorded.
+  fs::create_directories(second);
+  fs::rename(first + "TAMRIK", second + "TAMRIK");
+  mounts = {{"/dev/sda1", "/", "ext4"}, {"/dev/sr0", second, "iso9660"}};
+  ASSERT_TRUE(launch(two));
+  EXPECT_EQ(Setting("DatPath"), second + "TAMRIK/");
+  EXPECT_EQ(Setting(kMediumKey), second + "TAMRIK/");
+  EXPECT_EQ(two.started.size(), 1u);
+
+  // No disc at all: the player is asked for it and no game is started.
+  dialogs_.shown.clear();
+  mounts = {{"/dev/sda1", "/", "ext4"}};
+  fs::remove_all(second + "TAMRIK");
+  ASSERT_TRUE(launch(three));
+  EXPECT_TRUE(three.started.empty());
+  EXPECT_EQ(DialogTexts(), std::vector<std::string>{std::string(kInsertDisc)});
+  EXPECT_EQ(Setting("DatPath"), second + "TAMRIK/");  // left as it was
+}
+
+TEST_F(OriginalMedium, TheScriptedInstallWorksFromAnImageAndTellsWhatAMediumHolds) {
+  const std::string setup = TAMRIK_MEDIUM_SETUP;
+  const std::string env = "TAMRIK_WINDIR='" + windir_.str() + "' ";
+  const std::string info = target_.str() + "info.txt";
+  ASSERT_EQ(std::system((env + "'" + setup + "' --medium-info '" + Iso() + "' >'" + info + "'")
+                            .c_str()),
+            0);
+  const Bytes out = test::ReadFile(info);
+  const std::string text(out.begin(), out.end());
+  EXPECT_NE(text.find("kind: disc image"), std::string::npos) << text;
+  EXPECT_NE(text.find("game folder: " + Iso() + ":tamrik/"), std::string::npos) << text;
+  EXPECT_NE(text.find("original engine: yes"), std::string::npos) << text;
+
+  const std::string dir = target_.str() + "home/x";
+  ASSERT_EQ(std::system((env + "'" + setup + "' --install '" + dir + "' '" + Iso() +
+                         "' >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  EXPECT_EQ(Setting("ExePath"), dir + "/TAMRIK/");
+  EXPECT_TRUE(fs::is_regular_file(dir + "/TAMRIK/GAME/cg/title.bmp"));
+  EXPECT_TRUE(fs::is_regular_file(dir + "/TAMRIK/" + std::string(EngineFile())));
+  // A failure gives a non-zero status: a medium that holds no game.
+  EXPECT_NE(std::system((env + "'" + setup + "' --install '" + dir + "2' '" + target_.str() +
+                         "' >/dev/null 2>&1")
+                            .c_str()),
+            0);
+}
+
+}  // namespace
+}  // namespace tamrik::setup
