@@ -277,7 +277,6 @@ void PanelViews::Sync() {
       w->setGeometry(ToQRect(c.bounds));
     } else {
       w->move(c.bounds.Left, c.bounds.Top);
-      w->adjustSize();
     }
     w->setEnabled(c.enabled);
     switch (c.kind) {
@@ -339,6 +338,8 @@ void PanelViews::Sync() {
         break;
       }
     }
+    // A control without a width takes the size of its content, once it has its text.
+    if (c.bounds.Width() <= 0) w->adjustSize();
     w->setVisible(c.visible);
   }
   for (QListWidget* list : opening) {
