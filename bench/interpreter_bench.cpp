@@ -14,7 +14,7 @@ namespace tamrik {
 namespace {
 
 // A loop of arithmetic, an expression and a conditional jump that never reaches a wait
-// state: one RunInterpreter call spends the whole budget of a tick.
+// state: one RunInterpreter call spends the whole work of a tick, one unit a byte read.
 void BM_InterpreterTickBudget(benchmark::State& state) {
   headless::HeadlessEngine h;
   const auto program = scenario::Assemble(R"(
@@ -31,7 +31,7 @@ reset:  set 1, 0
     SetInx(h.engine, 0);
     RunInterpreter(h.engine);
   }
-  state.SetItemsProcessed(state.iterations() * kInstructionBudget);
+  state.SetBytesProcessed(state.iterations() * kTickWork);
 }
 BENCHMARK(BM_InterpreterTickBudget)->Unit(benchmark::kMillisecond);
 

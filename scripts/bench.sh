@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks, then prints each figure against its limit on this machine:
-# a tick against the 20 ms frame budget, a raster operation against one memcpy of a frame,
+# a tick against the 20 ms frame budget, the worst tick of scenario images made to keep the
+# interpreter busy against the whole frame, a raster operation against one memcpy of a frame,
 # the interpreter against the same work in C++, the demo playthrough against real time.
 #
 #   scripts/bench.sh [--build DIR] [--repetitions N]
@@ -38,6 +39,7 @@ run() {  # run NAME FILTER: one process per group, so that its peak memory is it
 }
 # The playthrough runs alone: its peak memory is that of its own process.
 run engine "^(Reference|Raster|Tick|Script)"
+run budget "^Budget"
 run playthrough "^Playthrough"
 
 awk -v host="$(uname -m), $(nproc) cores" '
@@ -52,7 +54,11 @@ awk -v host="$(uname -m), $(nproc) cores" '
     printf "| %s | %s | %s | %s | %s |\n", figure, measured, ratio, target, result
   }
   /^    \{/ { name = ""; median = 0; iteration = 0; delete f }
-  /"run_name":/ { v = $0; sub(/.*"run_name": "/, "", v); sub(/".*/, "", v); sub(/\/(manual_time|iterations:1)$/, "", v); name = v }
+  /"run_name":/ {
+    v = $0; sub(/.*"run_name": "/, "", v); sub(/".*/, "", v)
+    sub(/\/iterations:[0-9]+\/repeats:1\/manual_time$/, "", v); sub(/\/(manual_time|iterations:1)$/, "", v)
+    name = v
+  }
   /"aggregate_name": "median"/ { median = 1 }
   /"run_type": "iteration"/ { iteration = 1 }
   /^      "[a-z_]+": [-0-9.e+]+,?$/ {
@@ -93,6 +99,10 @@ awk -v host="$(uname -m), $(nproc) cores" '
         row("the same work in C++", show(t), "1", "reference", "")
       } else if (n ~ /^Script_/) {
         row(n, show(t), sprintf("%.3f %% of 20 ms", 100 * t / budget), "", "")
+      } else if (n ~ /^Budget_/) {
+        w = val[n, "worst_ms"] * 1e6; sub(/^Budget_(WorstTick\/)?/, "", n)
+        row("worst tick: " n, show(w), sprintf("%.0f %% of 20 ms", 100 * w / budget), "< 20 ms",
+            verdict(w < budget))
       } else if (n ~ /^Playthrough_/) {
         tps = val[n, "ticks"] / (t / 1e9); mb = val[n, "peak_rss_mb"]
         row(sprintf("%s (%d ticks)", n, val[n, "ticks"]), sprintf("%.0f ticks/s", tps),

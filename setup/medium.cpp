@@ -134,8 +134,15 @@ bool IsRemovable(const Volume& volume) {
 }
 
 std::optional<Medium> FindOnMountedVolumes(const std::vector<Volume>& mounts) {
+  // Network shares are left out: one whose server is gone would hang the search.
+  static constexpr std::string_view kNetwork[] = {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs",
+                                                  "9p"};
   for (const Volume& v : mounts) {
-    if (IsPseudoFileSystem(v.type) || !GameFolderIn(v.mount_point)) continue;
+    if (IsPseudoFileSystem(v.type) ||
+        std::find(std::begin(kNetwork), std::end(kNetwork), v.type) != std::end(kNetwork) ||
+        !GameFolderIn(v.mount_point)) {
+      continue;
+    }
     auto m = OpenMedium(v.mount_point, MediumOrigin::MountedVolume);
     if (!m) continue;
     m->removable = IsRemovable(v);

@@ -56,6 +56,18 @@ fs::path FreshSlots(const fs::path& slots) {
   return slots;
 }
 
+// No message box and no text drawn over the window (the expression faults) in a run.
+void ExpectNoFaultShown(const QJsonObject& state) {
+  const QJsonArray dialogs = state["dialogs"].toArray(), texts = state["screen_text"].toArray();
+  ASSERT_TRUE(state["dialogs"].isArray() && state["screen_text"].isArray());
+  EXPECT_EQ(dialogs.size(), 0) << "the first: "
+                               << dialogs[0].toObject()["text"].toString().toStdString();
+  EXPECT_EQ(texts.size(), 0) << "the first, at tick " << texts[0].toObject()["tick"].toInt() << ": "
+                             << texts[0].toObject()["text"].toString().toStdString();
+  EXPECT_EQ(state["dialogs_unrecorded"].toInt(-1), 0);
+  EXPECT_EQ(state["screen_text_unrecorded"].toInt(-1), 0);
+}
+
 // Ticks a piece of the demo's WAVE music lasts.
 int MusicTicks(const std::string& name) {
   const Bytes wave = ReadFile(kDemo + "/data/SOUND/" + name + ".WAV");
@@ -69,15 +81,40 @@ TEST(Demo, PlaysThroughToTheEndAndTheRunnerReplaysIt) {
   fs::copy_file(kDemo + "/DATA00", slots / "DATA00");
 
   demo::Player player(kDemo + "/data", slots, demo::StraightThroughPlan());
+  // The opcodes run one level down: the star fragment scene, called in the club room and on
+  // the hill, runs its own six instructions each time (random, add, addvar, status2, msg,
+  // return) and nothing else.
+  std::vector<int> called_ops;
+  Engine& live = player.engine();
+  live.script.on_step = [&](std::uint16_t, std::uint8_t op) {
+    if (live.script.lvl == 1) called_ops.push_back(op);
+  };
   const std::string script = player.Play(60000);
   const Engine& e = player.engine();
+  EXPECT_EQ(called_ops, (std::vector<int>{31, 8, 9, 102, 21, 26, 31, 8, 9, 102, 21, 26}));
   ASSERT_TRUE(e.shell.ended) << "the demo did not end; stopped in "
                              << (e.shell.MainProc ? e.shell.MainProc->name : "the interpreter");
   EXPECT_TRUE(player.plan().picks.empty());
   EXPECT_TRUE(player.plan().names.empty());
   EXPECT_TRUE(player.plan().choices.empty());
-  EXPECT_EQ(e.script.work[kChapter], 3);
-  EXPECT_GE(e.script.work[kMemo], 600);  // book, cat and telescope looked at
+  // What the plan makes of the game: sweets bought and shared with the cat, no save, the
+  // book, the cat and the telescope found (200 a thing), the wish said out loud. The star
+  // fragments come from two draws of 20 to 49, the second one also tiring the climb.
+  const auto& w = e.script.work;
+  const struct {
+    int var, value;
+  } gauges[] = {{kResult, 2},      {kChapter, 3},      {11, 3},    {12, 1},   {13, 1},
+                {20, 600 - w[31]}, {21, 850},       {kMemo, 600}, {24, 800}, {25, 7},
+                {26, 7},           {27, 6},            {28, 9},    {29, 700}, {30, 450}};
+  for (const auto& g : gauges) EXPECT_EQ(w[g.var], g.value) << "work " << g.var;
+  EXPECT_GE(w[31], 20);
+  EXPECT_LE(w[31], 49);
+  EXPECT_GE(w[22] - w[31], 20);
+  EXPECT_LE(w[22] - w[31], 49);
+  // Flags 1 to 3 (telescope, book, cat), 10 (sweets), 14 (shared), 15 (wish) and 17 (close).
+  EXPECT_EQ(e.script.flag[0], 0b1100'0100'0000'1110);
+  EXPECT_EQ(e.script.flag[1], 0b10);
+  EXPECT_EQ(e.script.lvl, 0);
 
   // Screenshots where a fault would show: the club room in its frame while the pick waits,
   // a frame of the telescope animation, and the ending card.
@@ -100,9 +137,11 @@ TEST(Demo, PlaysThroughToTheEndAndTheRunnerReplaysIt) {
                        std::to_string(end_tick) + ":" + end.string()}),
             0);
 
-  // The runner, given the same input, ends in the same state.
+  // The runner, given the same input, ends in the same state, and no box and no fault text
+  // appeared on the way.
   const QJsonObject s = ReadState(state);
   EXPECT_TRUE(s["ended"].toBool());
+  ExpectNoFaultShown(s);
   const QJsonArray mcr = s["mcr"].toArray();
   EXPECT_EQ(mcr[0].toString().toStdString(), "ハル");
   EXPECT_EQ(mcr[2].toString().toStdString(), "日向");
@@ -113,7 +152,6 @@ TEST(Demo, PlaysThroughToTheEndAndTheRunnerReplaysIt) {
   for (int i = 0; i < 256; ++i) EXPECT_EQ(work[i].toInt(), e.script.work[i]) << "work " << i;
   const QJsonArray flags = s["flag"].toArray();
   for (int i = 0; i < 256; ++i) EXPECT_EQ(flags[i].toInt(), e.script.flag[i]) << "flag word " << i;
-  Engine& live = player.engine();
   EXPECT_EQ(GetFlag(live, kFlagTelescope), 1);
   EXPECT_EQ(GetFlag(live, kFlagBook), 1);
   EXPECT_EQ(GetFlag(live, kFlagCat), 1);
@@ -241,7 +279,7 @@ TEST(Demo, SavesRestartsAndLoadsAndTheRunnerReplaysIt) {
   for (const Tune& t : tunes) {
     if (t.file == "BGM01.WAV") title_tunes.push_back(t);
   }
-  ASSERT_GE(title_tunes.size(), 2u);  // at start-up and after the restart
+  ASSERT_EQ(title_tunes.size(), 2u);  // at start-up and after the restart
   const Tune& again = title_tunes.back();
   const auto after_title =
       std::find_if(tunes.begin(), tunes.end(), [&](const Tune& t) { return t.tick > again.tick; });
@@ -285,6 +323,9 @@ TEST(Demo, SavesRestartsAndLoadsAndTheRunnerReplaysIt) {
   const QJsonObject s = ReadState(state);
   EXPECT_TRUE(s["ended"].toBool());
   EXPECT_EQ(s["tick"].toInt(), player.tick());
+  EXPECT_EQ(s["screen_text"].toArray().size(), 0);
+  EXPECT_EQ(s["screen_text_unrecorded"].toInt(-1), 0);
+  EXPECT_EQ(s["dialogs_unrecorded"].toInt(-1), 0);
   const QJsonArray work = s["work"].toArray();
   for (int i = 0; i < 256; ++i) EXPECT_EQ(work[i].toInt(), e.script.work[i]) << "work " << i;
   const QJsonArray flags = s["flag"].toArray();

@@ -87,6 +87,92 @@ TEST_F(Expression, OperatorsFollowSignedThirtyTwoBitArithmetic) {
   for (const ExprCase& c : cases) Check(c);
 }
 
+// Pushes a value the way a scenario does: a literal, negated when below zero.
+Bytes Push(int v) {
+  return v < 0 ? Cat({Lit(static_cast<std::uint16_t>(-v)), {19}}) : Lit(static_cast<std::uint16_t>(v));
+}
+// left, right, then the operator: left is pushed first.
+Bytes Bin(int left, int right, std::uint8_t code) {
+  return Cat({Push(left), Push(right), {code, 0}});
+}
+Bytes Un(int x, std::uint8_t code) {
+  return Cat({Push(x), {code, 0}});
+}
+constexpr std::uint16_t Low(std::int64_t v) {
+  return static_cast<std::uint16_t>(v & 0xFFFF);
+}
+
+TEST_F(Expression, EachOperatorAtItsEdgesWithItsOperandsInOrder) {
+  enum : std::uint8_t { kEq = 2, kLt, kGt, kLe, kGe, kNe, kAdd, kSub, kOr, kXor, kMul, kDiv, kMod,
+                        kAnd, kShl, kShr, kAbs, kNeg, kNot };
+  const ExprCase cases[] = {
+      // Each comparison with left below, equal to and above right, signed.
+      {"2 = 3", Bin(2, 3, kEq), 0, {}},   {"3 = 3", Bin(3, 3, kEq), 1, {}},
+      {"4 = 3", Bin(4, 3, kEq), 0, {}},   {"2 < 3", Bin(2, 3, kLt), 1, {}},
+      {"3 < 3", Bin(3, 3, kLt), 0, {}},   {"4 < 3", Bin(4, 3, kLt), 0, {}},
+      {"2 > 3", Bin(2, 3, kGt), 0, {}},   {"3 > 3", Bin(3, 3, kGt), 0, {}},
+      {"4 > 3", Bin(4, 3, kGt), 1, {}},   {"2 <= 3", Bin(2, 3, kLe), 1, {}},
+      {"3 <= 3", Bin(3, 3, kLe), 1, {}},  {"4 <= 3", Bin(4, 3, kLe), 0, {}},
+      {"2 >= 3", Bin(2, 3, kGe), 0, {}},  {"3 >= 3", Bin(3, 3, kGe), 1, {}},
+      {"4 >= 3", Bin(4, 3, kGe), 1, {}},  {"2 != 3", Bin(2, 3, kNe), 1, {}},
+      {"3 != 3", Bin(3, 3, kNe), 0, {}},  {"4 != 3", Bin(4, 3, kNe), 1, {}},
+      {"-1 < 1", Bin(-1, 1, kLt), 1, {}}, {"1 > -1", Bin(1, -1, kGt), 1, {}},
+      {"-1 >= 65535", Bin(-1, 65535, kGe), 0, {}},
+      {"-1 <= -2", Bin(-1, -2, kLe), 0, {}},
+      {"work[7] < 0: variables are sign-extended", Cat({Var(7), Lit(0), {kLt, 0}}), 1, {}},
+      // Arithmetic: operand order, signs and the 32-bit width beneath the 16-bit result.
+      {"5 + 3", Bin(5, 3, kAdd), 8, {}},
+      {"-5 + 3", Bin(-5, 3, kAdd), Low(-2), {}},
+      {"65535 + 1 is 65536, above 0", Cat({Lit(65535), Lit(1), {kAdd}, Lit(0), {kGt, 0}}), 1, {}},
+      {"5 - 3", Bin(5, 3, kSub), 2, {}},
+      {"3 - 5", Bin(3, 5, kSub), Low(-2), {}},
+      {"-3 - -5", Bin(-3, -5, kSub), 2, {}},
+      {"0 - 65535 is below 0", Cat({Lit(0), Lit(65535), {kSub}, Lit(0), {kLt, 0}}), 1, {}},
+      {"-3 * 4", Bin(-3, 4, kMul), Low(-12), {}},
+      {"-3 * -4", Bin(-3, -4, kMul), 12, {}},
+      {"65535 * 65535 keeps the low 32 bits",
+       Cat({Lit(65535), Lit(65535), {kMul}, Lit(16), {kShr, 0}}), 65534, {}},
+      {"7 div 2", Bin(7, 2, kDiv), 3, {}},
+      {"2 div 7", Bin(2, 7, kDiv), 0, {}},
+      {"-7 div 2", Bin(-7, 2, kDiv), Low(-3), {}},
+      {"7 div -2", Bin(7, -2, kDiv), Low(-3), {}},
+      {"-7 div -2", Bin(-7, -2, kDiv), 3, {}},
+      {"7 mod 3", Bin(7, 3, kMod), 1, {}},
+      {"3 mod 7", Bin(3, 7, kMod), 3, {}},
+      {"-7 mod 3", Bin(-7, 3, kMod), Low(-1), {}},
+      {"7 mod -3", Bin(7, -3, kMod), 1, {}},
+      {"-7 mod -3", Bin(-7, -3, kMod), Low(-1), {}},
+      // Shifts: the count is right's low 5 bits; right shifts bring zeros in.
+      {"3 shl 2", Bin(3, 2, kShl), 12, {}},
+      {"2 shl 3", Bin(2, 3, kShl), 16, {}},
+      {"1 shl 32 shifts by 0", Bin(1, 32, kShl), 1, {}},
+      {"1 shl 16 leaves the low 16 bits", Bin(1, 16, kShl), 0, {}},
+      {"-1 shl 4", Bin(-1, 4, kShl), Low(-16), {}},
+      {"12 shr 2", Bin(12, 2, kShr), 3, {}},
+      {"2 shr 12", Bin(2, 12, kShr), 0, {}},
+      {"65536 shr 16", Cat({Lit(65535), Lit(1), {kAdd}, Lit(16), {kShr, 0}}), 1, {}},
+      {"-1 shr 16", Bin(-1, 16, kShr), 0xFFFF, {}},
+      {"-1 shr 31 brings zeros in", Bin(-1, 31, kShr), 1, {}},
+      {"-16 shr 33 shifts by 1", Bin(-16, 33, kShr), Low(-8), {}},
+      // Bitwise operators.
+      {"12 or 10", Bin(12, 10, kOr), 14, {}},
+      {"12 xor 10", Bin(12, 10, kXor), 6, {}},
+      {"12 and 10", Bin(12, 10, kAnd), 8, {}},
+      {"-1 and 65535 keeps 32 bits", Cat({Push(-1), Lit(65535), {kAnd}, Lit(0), {kGt, 0}}), 1, {}},
+      // One-operand codes.
+      {"abs -5", Un(-5, kAbs), 5, {}},
+      {"abs 5", Un(5, kAbs), 5, {}},
+      {"neg 5", Un(5, kNeg), Low(-5), {}},
+      {"neg -5", Un(-5, kNeg), 5, {}},
+      {"neg 0", Un(0, kNeg), 0, {}},
+      {"not 0", Un(0, kNot), 0xFFFF, {}},
+      {"not -1", Un(-1, kNot), 0, {}},
+      {"not 0 is -1 in 32 bits", Cat({Lit(0), {kNot}, Lit(0), {kLt, 0}}), 1, {}},
+      {"flags read 0 or 1", Cat({Flag(12), Flag(12), {kAdd}, Flag(11), {kAdd, 0}}), 2, {}},
+  };
+  for (const ExprCase& c : cases) Check(c);
+}
+
 TEST_F(Expression, FaultsAreDrawnOnTheWindowAndEvaluationGoesOn) {
   Bytes overflow;
   for (int i = 0; i < 256; ++i) overflow = Cat({overflow, Lit(1)});

@@ -203,17 +203,62 @@ TEST_F(Interpreter, ScenarioJumpRunsTheNewFileInTheSameTick) {
   EXPECT_EQ(e().shell.tick, 1u);
 }
 
-TEST_F(Interpreter, ALoopWithoutAWaitStateSpendsTheBudgetAndLeavesTheTick) {
-  Start(Cat({Set(1, 1), {16}, W(5)}));  // jump to itself at offset 5
+TEST_F(Interpreter, ALoopWithoutAWaitStateSpendsTheTicksWorkAndLeavesTheTick) {
+  Start(Cat({{16}, W(0)}));  // a jump to itself: 3 bytes a round
   long steps = 0;
   e().script.on_step = [&steps](std::uint16_t, std::uint8_t) { ++steps; };
   Tick();
-  EXPECT_EQ(steps, kInstructionBudget);
+  const long per_tick = (kTickWork + 2) / 3;
+  EXPECT_EQ(steps, per_tick);
   EXPECT_FALSE(e().shell.ended);
   EXPECT_EQ(e().shell.MainProc, nullptr);
-  EXPECT_EQ(e().script.inx, 5);
+  EXPECT_EQ(e().script.inx, 0);
   Tick();
-  EXPECT_EQ(steps, 2L * kInstructionBudget);
+  EXPECT_EQ(steps, 2 * per_tick);
+}
+
+// The work counts what an instruction does, not how many there are: long expressions,
+// fault texts and file reads end the tick after fewer instructions, and a finished
+// instruction is never cut short.
+TEST_F(Interpreter, TheTicksWorkWeighsBytesFaultTextsAndHeavyInstructions) {
+  Bytes additions = Cat({{3}, W(1), {21}, W(1)});
+  for (int i = 0; i < 10000; ++i) additions.insert(additions.end(), {21, 1, 0, 8});
+  additions.push_back(0);
+  const Bytes again = Cat({{16}, W(0)});
+  const struct {
+    const char* what;
+    Bytes program;  // a round from offset 0 back to it
+    std::int64_t work;  // of one round
+  } cases[] = {
+      {"10,000 additions", Cat({additions, again}), static_cast<std::int64_t>(additions.size()) + 3},
+      {"division by zero", Cat({{3}, W(1), {21}, W(1), {21}, W(0), {13, 0}, again}),
+       11 + kFaultTextWork + 3},
+      {"an empty stack", Cat({{3}, W(1), {0}, again}), 4 + kFaultTextWork + 3},
+      {"the status column", Cat({{51}, again}), 1 + kHeavyWork + 3},
+      {"a scenario jump to itself", {24, 'I', 'N', 'I', 'T', 0}, 6 + kHeavyWork},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.program);
+    long rounds = 0;
+    e().script.on_step = [&rounds](std::uint16_t at, std::uint8_t) { rounds += at == 0; };
+    Tick();
+    EXPECT_EQ(rounds, (kTickWork + c.work - 1) / c.work);
+    EXPECT_FALSE(e().shell.ended);
+  }
+}
+
+// A well-formed scenario never meets the limit: 20,000 rounds of a counting loop with an
+// expression finish in their first tick.
+TEST_F(Interpreter, ALongFiniteLoopFinishesInOneTick) {
+  Start(Cat({Set(1, 0),                                            // 0
+             {8}, W(1), W(1),                                      // 5: work[1] += 1
+             {11}, W(2), {22}, W(1), {21}, W(3), {12, 0},          // 10: work[2] += work[1] * 3
+             {17, 22}, W(1), {21}, W(20000), {6, 0}, W(5),         // 21: work[1] < 20000: to 5
+             {22}}));                                              // 32: click wait
+  Tick();
+  EXPECT_EQ(e().script.work[1], 20000);
+  EXPECT_EQ(e().shell.MainProc, &ClickWaitProc);
 }
 
 TEST_F(Interpreter, AnInstructionRunningPastTheImageEndIsAFault) {
@@ -233,7 +278,7 @@ TEST_F(Interpreter, AnInstructionEndingAtTheImageEndWrapsToOffsetZero) {
   e().script.on_step = [&steps](std::uint16_t, std::uint8_t) { ++steps; };
   Tick();
   EXPECT_FALSE(e().shell.ended);
-  EXPECT_EQ(steps, kInstructionBudget);
+  EXPECT_EQ(steps, kTickWork / 2);  // 3 bytes and 1 byte a round
 }
 
 }  // namespace

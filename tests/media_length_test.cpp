@@ -142,21 +142,24 @@ TEST(MediaLength, MalformedMidiIsRejected) {
 }
 
 TEST(MediaLength, EveryTruncationOfAFileIsReadWithinItsBuffer) {
-  // Under the sanitizers this proves that no prefix is read past its end.
-  const Bytes files[] = {
-      MidiFile(
-          1, 96,
-          {Track({TempoEvent(0, 400000), Event(0, {0xFF, 0x03, 3, 'a', 'b', 'c'}), EndOfTrack(0)}),
-           Track({Event(0, {0xF0, 2, 1, 0xF7}), NoteOn(10), Event(5, {61, 1}), NoteOff(300),
-                  EndOfTrack(0)})}),
-      test::WaveFile(20, 8000),
-  };
-  for (const Bytes& file : files) {
-    ASSERT_GT(MediaLengthMs(file), 0);
-    for (std::size_t n = 0; n < file.size(); ++n) {
+  // Under the sanitizers this proves that no prefix is read past its end. A MIDI file cut
+  // anywhere is malformed; a WAVE file cut inside its data plays the samples it holds.
+  const Bytes midi = MidiFile(
+      1, 96,
+      {Track({TempoEvent(0, 400000), Event(0, {0xFF, 0x03, 3, 'a', 'b', 'c'}), EndOfTrack(0)}),
+       Track({Event(0, {0xF0, 2, 1, 0xF7}), NoteOn(10), Event(5, {61, 1}), NoteOff(300),
+              EndOfTrack(0)})});
+  const Bytes wave = test::WaveFile(20, 8000);  // 44 header bytes, 16000 bytes a second
+  ASSERT_GT(MediaLengthMs(midi), 0);
+  ASSERT_EQ(MediaLengthMs(wave), 20);
+  for (const Bytes* file : {&midi, &wave}) {
+    for (std::size_t n = 0; n < file->size(); ++n) {
+      SCOPED_TRACE(testing::Message() << (file == &midi ? "MIDI" : "WAVE") << " cut to " << n);
       // A copy of exactly n bytes, so that the sanitizers see its end.
-      const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n));
-      EXPECT_GE(MediaLengthMs(prefix), -1);
+      const Bytes prefix(file->begin(), file->begin() + static_cast<std::ptrdiff_t>(n));
+      const std::int64_t expected =
+          file == &midi || n < 44 ? -1 : static_cast<std::int64_t>(n - 44) * 1000 / 16000;
+      EXPECT_EQ(MediaLengthMs(prefix), expected);
     }
   }
 }

@@ -148,11 +148,16 @@ TEST_F(Message, NewLineNeverClearsTheBoxAndNewPageAlwaysDoes) {
   h_->Tick();
   EXPECT_EQ(msg().csy, 19 + 5 * 19);                    // past the text area, no overflow test
   EXPECT_NE(Img(40, 380 + 19), kBoxColour & 0xFFFFFF);  // the "a" cell is still there
+  // The "b" went below the canvas: the box (100 rows from 374) shows nothing under the "a".
+  int drawn = 0;
+  for (int y = 380 + 2 * 19; y < 374 + 100; ++y) {
+    for (int x = 40; x < 40 + 16; ++x) drawn += Img(x, y) != (kBoxColour & 0xFFFFFF);
+  }
+  EXPECT_EQ(drawn, 0);
   h_->Tick();
   h_->Tick();
   EXPECT_EQ(msg().csy, 19);
   EXPECT_EQ(msg().csx, 9);
-  EXPECT_EQ(Img(45, 380 + 19 * 6 + 2), -1);  // below the canvas: nothing was drawn there
 }
 
 TEST_F(Message, ColourAndSizeCodesPersistAndBadArgumentsChangeNothing) {

@@ -17,22 +17,22 @@ namespace tamrik::test {
 namespace {
 
 // Text painted straight onto the surface with QPainter: the cell in the brush colour, then
-// the glyphs in the font colour.
+// the glyphs of each run in the font colour.
 void PaintDirectly(Surface& surface, int x, int y, std::string_view sjis) {
-  const QString text = qt::DecodeGameText(sjis);
-  const QFont qfont = qt::QtTextRenderer::ToQFont(surface.font);
-  const QFontMetrics metrics(qfont);
+  const qt::TextLayout layout = qt::LayOutGameText(surface.font, sjis);
+  const QFontMetrics metrics(qt::QtTextRenderer::ToQFont(surface.font));
   const int height = std::max(1, surface.font.height);
   const int baseline =
       metrics.ascent() * height / std::max(1, metrics.ascent() + metrics.descent());
   QImage image(reinterpret_cast<uchar*>(surface.Data()), surface.Width(), surface.Height(),
                surface.Width() * 4, QImage::Format_RGB32);
   QPainter painter(&image);
-  painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), height),
-                   QColor::fromRgb(surface.brush_color));
-  painter.setFont(qfont);
+  painter.fillRect(QRect(x, y, layout.width, height), QColor::fromRgb(surface.brush_color));
   painter.setPen(QColor::fromRgb(surface.font.color));
-  painter.drawText(QPoint(x, y + baseline), text);
+  for (const qt::TextLayout::Run& run : layout.runs) {
+    painter.setFont(run.font);
+    painter.drawText(QPoint(x + run.x, y + baseline), run.text);
+  }
 }
 
 TEST(QtRender, CachedTextSetsTheSamePixelsAsPaintingAfresh) {
@@ -65,6 +65,39 @@ TEST(QtRender, CachedTextSetsTheSamePixelsAsPaintingAfresh) {
       renderer.TextOut(actual, c.x, c.y, c.sjis);
       ASSERT_TRUE(std::equal(expected.Data(), expected.Data() + 640 * 480, actual.Data()))
           << "round " << round;
+    }
+  }
+}
+
+// The gothic face is fixed-pitch: every one-byte character, the yen sign (byte 0x5C)
+// included, takes the half-width cell of a digit, and the yen's glyph stays inside it.
+TEST(QtRender, TheYenSignTakesAHalfWidthCellAtEverySize) {
+  qt::QtTextRenderer renderer;
+  for (const bool bold : {true, false}) {
+    for (int height = 8; height <= 40; ++height) {
+      SCOPED_TRACE(testing::Message() << "height " << height << " bold " << bold);
+      const Font font{height, kBlack, bold, FontFace::Gothic};
+      const int half = renderer.TextWidth(font, "0");
+      EXPECT_EQ(renderer.TextWidth(font, "\x5C"), half);
+      EXPECT_EQ(renderer.TextWidth(font, "\x5C   12300"), 9 * half);
+      EXPECT_EQ(renderer.TextWidth(font, "A\x5C\x82\xa0\x5C"),
+                3 * half + renderer.TextWidth(font, "\x82\xa0"));
+      // The second byte of a double-byte character is no yen sign.
+      EXPECT_EQ(renderer.TextWidth(font, "\x83\x5C"), renderer.TextWidth(font, "\x82\xa0"));
+
+      Surface s(80, 60, kWhite);
+      s.font = font;
+      s.brush_color = Rgb(200, 220, 255);
+      renderer.TextOut(s, 20, 10, "\x5C");
+      int inked = 0;
+      for (int y = 0; y < s.Height(); ++y) {
+        for (int x = 0; x < s.Width(); ++x) {
+          if (s.Pixel(x, y) != 0) continue;  // the black ink
+          ++inked;
+          EXPECT_TRUE(x >= 20 && x < 20 + half) << "ink at " << x << "," << y;
+        }
+      }
+      EXPECT_GT(inked, 0);
     }
   }
 }

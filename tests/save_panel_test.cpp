@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/graphics/cursor.h"
 #include "engine/save/slots.h"
 #include "engine/shell/engine.h"
 #include "engine/shell/tick.h"
@@ -107,12 +108,15 @@ TEST_F(SavePanel, ListsEachSlotFromItsFile) {
   SetFileTime(Slot("DATA02"), At(2027, 1, 2, 3, 4, 5));
   SetFileTime(Slot("DATA06"), At(2026, 6, 30, 23, 59, 59));
 
-  // The live game, which listing the slots must leave exactly as it is.
+  // The live game. Listing the slots passes none of them through it, and leaves it as
+  // loading the parking copy back would: the settings in force again (a pick's wait cursor
+  // gives way to MouseSpin's, the text speed follows SpeedSpin), the names as their fields
+  // hold them, the input cleared.
   ScriptState& s = e().script;
   s.mcr[0] = "live0";
   s.mcr[1] = "live1";
   s.mcr[2] = "live2";
-  s.mcr[3] = "live3";
+  s.mcr[3] = "live3-longer";  // 12 bytes: its field keeps 11
   s.work[0] = 3;
   s.work[10] = 7;
   s.flag[3] = 9;
@@ -120,7 +124,10 @@ TEST_F(SavePanel, ListsEachSlotFromItsFile) {
   SetSpinValue(e(), "SpeedSpin", 48);
   CheckRadio(e(), "MuteBtn");
   e().text.msg.spd = 5;
-  const auto mcr = s.mcr;
+  LoadCursorSprite(e(), 5);
+  e().shell.sft = 2;
+  auto mcr = s.mcr;
+  mcr[3] = "live3-longe";
   const auto flag = s.flag;
   const auto disp = e().gfx.Disp;
   const auto inx = s.inx;
@@ -147,8 +154,10 @@ TEST_F(SavePanel, ListsEachSlotFromItsFile) {
   EXPECT_EQ(e().controls["ResoSpin"].value, 100);
   EXPECT_EQ(e().controls["MouseSpin"].value, 2);
   EXPECT_EQ(e().gfx.CursorNumber, 2);
+  EXPECT_EQ(e().gfx.SP0.Width(), 2);
   EXPECT_EQ(e().controls["SpeedSpin"].value, 48);
-  EXPECT_EQ(e().text.msg.spd, 5);
+  EXPECT_EQ(e().text.msg.spd, 128 - 48);
+  EXPECT_EQ(e().shell.sft, 0);
   EXPECT_TRUE(e().controls["MuteBtn"].checked);
   EXPECT_EQ(e().gfx.Disp.Width, disp.Width);
   EXPECT_EQ(h_->media.FileName(), media);
@@ -158,7 +167,7 @@ TEST_F(SavePanel, ListsEachSlotFromItsFile) {
   SlotSpec parked;
   parked.mouse = 2;
   parked.speed = 48;
-  parked.names = {"live0", "live1", "live2", "live3"};
+  parked.names = {"live0", "live1", "live2", "live3-longe"};
   parked.work = {{10, 7}};
   parked.flag = {{3, 9}};
   EXPECT_EQ(test::ReadFile(Slot("DATAFF")), SlotBytes(parked));

@@ -131,7 +131,11 @@ TEST_P(ScenarioRun, EndsInTheExpectedState) {
         << path << " is "
         << QJsonDocument(QJsonArray{actual}).toJson(QJsonDocument::Compact).toStdString();
   }
-  for (const auto& [path, n] : plan.count) EXPECT_EQ(At(root, path).toArray().size(), n) << path;
+  for (const auto& [path, n] : plan.count) {
+    const QJsonValue actual = At(root, path);
+    EXPECT_TRUE(actual.isArray()) << path << " is not an array in the state";
+    EXPECT_EQ(actual.toArray().size(), n) << path;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioRun, testing::ValuesIn(AllRuns()),

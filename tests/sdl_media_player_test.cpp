@@ -33,28 +33,45 @@ class SdlPlayer : public testing::Test {
     test::WriteFile(dir_.path() / name, bytes);
     return dir_.str() + name;
   }
+  // The General MIDI soundfont that the set-up installs (or SDL_SOUNDFONTS names).
   static bool HaveSoundFont() {
     const char* env = std::getenv("SDL_SOUNDFONTS");
     return (env && *env) || sdl::SystemSoundFont();
   }
-  // Plays a file until the player reports it stopped (for at most 3 s).
+  // Polls until done() holds; false when it still does not after a generous limit, so that
+  // a loaded machine only makes the test slower.
+  template <typename Done>
+  static bool WaitFor(Done done) {
+    const auto limit = Clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (Clock::now() > limit) return false;
+      std::this_thread::sleep_for(milliseconds(2));
+    }
+    return true;
+  }
+  // Plays a file until the player reports it stopped. The lower bound counts from the call
+  // of Play() and the deadline from its return, and both come from the polls themselves,
+  // so a busy machine that starts the piece or wakes the poll late cannot make them fail.
   struct Run {
-    Clock::duration last_playing{};  // the last poll that found it playing began then
-    Clock::duration stopped{};       // the first poll that found it stopped ended then
+    Clock::duration last_playing{};  // from Play()'s return to the last poll finding it playing
+    Clock::duration stopped{};       // from Play()'s call to the first poll finding it stopped
   };
   static Run PlayToTheEnd(sdl::SdlMediaPlayer& player) {
     Run run;
-    const auto start = Clock::now();
+    const auto called = Clock::now();
     player.Play();
+    const auto returned = Clock::now();
     EXPECT_EQ(player.Error(), 0);
-    for (;;) {
+    const bool ended = WaitFor([&] {
       const auto before = Clock::now();
-      const bool stopped = player.Stopped();
-      run.stopped = Clock::now() - start;
-      if (stopped || run.stopped > std::chrono::seconds(3)) break;
-      run.last_playing = before - start;
-      std::this_thread::sleep_for(milliseconds(2));
-    }
+      if (player.Stopped()) {
+        run.stopped = Clock::now() - called;
+        return true;
+      }
+      run.last_playing = before - returned;
+      return false;
+    });
+    EXPECT_TRUE(ended) << "still playing after 10 s";
     return run;
   }
   // The loudest sample the audio output got, and how many samples were not near silence.
@@ -95,7 +112,7 @@ TEST_F(SdlPlayer, OpensOnlyFilesThatDecode) {
 }
 
 TEST_F(SdlPlayer, MidiReportsStoppedAtItsMusicalEndAndPlaysAgainFromTheStart) {
-  if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI soundfont installed";
+  ASSERT_TRUE(HaveSoundFont()) << "no General MIDI soundfont: scripts/install-deps.sh installs one";
   sdl::SdlMediaPlayer player;
   player.SetFileName(Write("HALF.MID", test::MidiNote(500)));
   ASSERT_TRUE(player.Open());
@@ -105,7 +122,6 @@ TEST_F(SdlPlayer, MidiReportsStoppedAtItsMusicalEndAndPlaysAgainFromTheStart) {
   // cannot make them fail.
   EXPECT_GE(run.stopped, milliseconds(500));
   EXPECT_LT(run.last_playing, milliseconds(540));
-  EXPECT_LT(run.stopped, std::chrono::seconds(3));
   player.Play();
   EXPECT_FALSE(player.Stopped());
   player.Stop();
@@ -117,16 +133,20 @@ TEST_F(SdlPlayer, MidiAndWaveBothReachTheSoundOutput) {
     const char* name;
     test::Bytes bytes;
   } files[] = {{"TONE.WAV", test::WaveFile(300)}, {"NOTE.MID", test::MidiNote(300)}};
+  ASSERT_TRUE(HaveSoundFont()) << "no General MIDI soundfont: scripts/install-deps.sh installs one";
   for (const auto& f : files) {
-    if (f.name[5] == 'M' && !HaveSoundFont()) continue;
     SCOPED_TRACE(f.name);
     {
       sdl::SdlMediaPlayer player;
       player.SetFileName(Write(f.name, f.bytes));
       ASSERT_TRUE(player.Open());
       PlayToTheEnd(player);
-      // Let the last buffers reach the output before the device closes.
-      std::this_thread::sleep_for(milliseconds(150));
+      // The output lags the player by a buffer or two: wait for the sound to arrive before
+      // the device closes.
+      WaitFor([&] {
+        const auto [peak, loud] = Loudness();
+        return peak > 2000 && loud > 2000u;
+      });
     }
     const auto [peak, loud] = Loudness();
     EXPECT_GT(peak, 2000);

@@ -340,6 +340,25 @@ TEST_F(OriginalMedium, ACopyCancelledHalfWayLeavesNothing) {
   }
 }
 
+TEST_F(OriginalMedium, ACopyThatFailsLeavesNothingAndSaysWhy) {
+  // A file of the medium disappears while the copy runs (a disc taken out, say).
+  test::TempDir disc;
+  fs::copy(Upper(), disc.path(), fs::copy_options::recursive);
+  Installer installer(dialogs_, starter_, Open(disc.str()), engine());
+  installer.SetCopyToDisk(true);
+  const std::string vanishing = disc.str() + "TAMRIK/SOUND";
+  installer.SetCopyProgress([&vanishing](std::uint64_t, std::uint64_t) {
+    fs::remove_all(vanishing);
+    return true;
+  });
+  EXPECT_EQ(Install(installer), Next::Stay);
+  EXPECT_FALSE(installer.installed());
+  EXPECT_FALSE(fs::exists(instdir()));
+  EXPECT_EQ(Setting("ExePath"), "x");
+  const std::string text = DialogTexts().back();
+  EXPECT_EQ(text.rfind(std::string(kCopyFailed) + "\n" + vanishing, 0), 0u) << text;
+}
+
 // A tmpfs of 2 MB mounted for the test's length (mounting needs root, as CI has).
 class SmallVolume {
  public:

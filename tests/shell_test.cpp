@@ -1,5 +1,9 @@
+#include <QImage>
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -221,11 +225,58 @@ TEST(Runner, AMissingStartupPictureEndsWithItsName) {
 
 TEST(Runner, TheEndShotShowsTheLastFrameOfAProgramThatEnded) {
   test::GameFolder game;
-  game.Scenario("INIT", {255});
+  // The program shows a picture of its own, then ends.
+  const Color green = Rgb(10, 200, 30);
+  game.Picture("GREEN", 640, 480, green);
+  game.Scenario("INIT", {40, 'G', 'R', 'E', 'E', 'N', 0, 255});
   test::TempDir out;
   const std::string shot = out.str() + "end.png";
   EXPECT_EQ(test::RunRunner({"--data", game.data(), "--slots", game.slots(), "--shot", "end:" + shot}), 0);
-  EXPECT_TRUE(std::filesystem::exists(shot));
+  const QImage image(QString::fromStdString(shot));
+  ASSERT_EQ(image.size(), QSize(640, 480));
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {320, 240}, {639, 479}}) {
+    EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, green & 0xFFFFFF) << x << "," << y;
+  }
+}
+
+// Well-formed UTF-8 comes back unchanged from a round trip through Qt; anything else does
+// not (its bad bytes become U+FFFD).
+bool IsUtf8(const std::string& bytes) {
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString() == bytes;
+}
+
+// A scenario name of 128 double-byte characters: the text operand keeps 255 bytes of it, the
+// path is cut in those Shift-JIS bytes at a whole character, and the box shows the path.
+TEST(Runner, ALongJapaneseNameIsCutAtAWholeCharacterAndShownReadably) {
+  test::GameFolder game;
+  test::Bytes scene = {24};
+  for (int i = 0; i < 128; ++i) scene.insert(scene.end(), {0x82, 0xA0});  // あ
+  scene.push_back(0);
+  game.Scenario("INIT", scene);
+  test::TempDir out;
+  const std::string state = out.str() + "state.json";
+  EXPECT_EQ(test::RunRunner({"--data", game.data(), "--slots", game.slots(), "--state", state}), 0);
+  const std::string json = Slurp(state);
+  EXPECT_TRUE(IsUtf8(json));
+  const std::string folder = game.data() + "SNX/";
+  std::string path = folder;
+  for (std::size_t n = 0; n < (255 - folder.size()) / 2; ++n) path += "あ";
+  EXPECT_NE(json.find("シナリオファイルを読み込めません。\\n" + path + "\""), std::string::npos) << json;
+}
+
+// A data folder whose name is not UTF-8 (a legacy encoding): the state file still is, with
+// U+FFFD for the bytes that do not decode.
+TEST(Runner, AFolderNameThatIsNotUtf8StillGivesAUtf8StateFile) {
+  test::GameFolder game;
+  game.Scenario("INIT", {255});
+  const std::string odd = "d\xE9ta";
+  std::filesystem::rename(game.root() / "data", game.root() / odd);
+  test::TempDir out;
+  const std::string state = out.str() + "state.json";
+  test::RunRunner({"--data", game.root().string() + "/" + odd, "--slots", game.slots(), "--state", state});
+  const std::string json = Slurp(state);
+  EXPECT_TRUE(IsUtf8(json));
+  EXPECT_NE(json.find("/d\xEF\xBF\xBDta/"), std::string::npos) << json;
 }
 
 TEST(Runner, RejectsUnusableArguments) {

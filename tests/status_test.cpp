@@ -154,6 +154,26 @@ TEST_F(Status, DateWeekdayAndMoneyTexts) {
   }
 }
 
+// Drawn for real: the yen sign and the eight places of the amount take nine half-width cells
+// of 11 pixels at height 20, so the money's white box ends at x 614, inside the column.
+TEST_F(Status, TheMoneyLineEndsAtX614) {
+  h_->platform.text = &h_->text;
+  const Color kUnder = Rgb(0, 200, 0);
+  Surface& bmp = e().gfx.BMP;
+  bmp.brush_color = kUnder;
+  bmp.FillRect(bmp.Bounds());
+  bmp.brush_color = kWhite;
+  Value(8) = 123;
+  DrawStatus(e());
+  for (int y = 336; y < 356; ++y) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(bmp.Pixel(515, y), Rgb24(kUnder));
+    EXPECT_NE(bmp.Pixel(516, y), Rgb24(kUnder));
+    EXPECT_NE(bmp.Pixel(614, y), Rgb24(kUnder));
+    EXPECT_EQ(bmp.Pixel(615, y), Rgb24(kUnder));
+  }
+}
+
 TEST_F(Status, TheTwoLayoutsPlaceNamesAndGaugesApart) {
   e().script.mcr[0] = "AKI";
   e().script.mcr[1] = "YUU";

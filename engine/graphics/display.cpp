@@ -6,12 +6,19 @@
 #include "engine/shell/paths.h"
 
 namespace tamrik {
+namespace {
+
+// Where the fault texts are drawn on the window canvas.
+Rect CornerTextArea(const Surface& screen) { return {0, 0, screen.Width(), 32}; }
+
+}  // namespace
 
 void InitScreen(Engine& e) {
   Window& w = *e.platform.window;
   Surface& screen = e.gfx.screen;
   if (screen.Width() != w.ScreenWidth() || screen.Height() != w.ScreenHeight()) {
     screen.Reset(w.ScreenWidth(), w.ScreenHeight(), kBlack);
+    e.gfx.corner_text.clear();
   }
 }
 
@@ -46,6 +53,7 @@ void PaintWall(Engine& e) {
     g.wall_loaded = true;
   }
   if (g.WALL.IsEmpty()) return;
+  g.corner_text.clear();
   Surface& screen = g.screen;
   const CopyMode saved = screen.copy_mode;
   screen.copy_mode = CopyMode::SrcCopy;
@@ -73,6 +81,7 @@ void Present(Engine& e) {
     if (area.Empty()) continue;
     screen.StretchDraw(disp, g.IMG, area);
     e.platform.window->Invalidate(area);
+    if (!Intersection(area, CornerTextArea(screen)).Empty()) g.corner_text.clear();
   }
   screen.TakeChanged();
 }
@@ -100,6 +109,12 @@ void ResoSpinChange(Engine& e) {
 }
 
 void DrawScreenText(Engine& e, std::string_view utf8) {
+  // A scenario that loops over a fault draws the same text again and again: while the
+  // corner still shows it, only the platform hears of it again.
+  if (utf8 == e.gfx.corner_text) {
+    e.platform.window->ScreenTextDrawn(utf8);
+    return;
+  }
   Surface& screen = e.gfx.screen;
   const Font saved_font = screen.font;
   const Color saved_brush = screen.brush_color;
@@ -110,7 +125,8 @@ void DrawScreenText(Engine& e, std::string_view utf8) {
   }
   screen.font = saved_font;
   screen.brush_color = saved_brush;
-  e.platform.window->Invalidate({0, 0, screen.Width(), 32});
+  e.gfx.corner_text = utf8;
+  e.platform.window->Invalidate(CornerTextArea(screen));
   e.platform.window->ScreenTextDrawn(utf8);
 }
 

@@ -18,4 +18,17 @@ inline std::string CutTo(std::string_view s, std::size_t max) {
   return std::string(s.substr(0, max));
 }
 
+// The longest start of the Shift-JIS text s of at most max bytes that does not split a
+// double-byte character.
+inline std::string_view CutWhole(std::string_view s, std::size_t max) {
+  if (s.size() <= max) return s;
+  std::size_t end = 0;
+  while (end < s.size()) {
+    const std::size_t len = IsLeadByte(static_cast<std::uint8_t>(s[end])) ? 2 : 1;
+    if (end + len > max) break;
+    end += len;
+  }
+  return s.substr(0, end);
+}
+
 }  // namespace tamrik

@@ -115,8 +115,9 @@ void OpenSavePanel(Engine& e) {
   list.item_index = -1;
   // The parking copy of the live state, as the game has always left it on disk (this also
   // marks the live state used: work[0] = 0). The slots are read straight from their files,
-  // so listing them changes nothing of the game; the copy is not needed back.
-  SaveSlot(e, kParkingSlot);
+  // so listing them passes none of them through the live game.
+  const SlotFile parked = LiveSlot(e);
+  WriteFileAtomically(SlotFileName(e, kParkingSlot), parked.Encode());
   for (int i = 1; i <= kPlayerSlots; ++i) {
     const std::string path = SlotFileName(e, static_cast<std::uint8_t>(i));
     const auto slot = ReadSlotFile(path);
@@ -124,8 +125,14 @@ void OpenSavePanel(Engine& e) {
     e.save.slotused[i - 1] = used;
     list.items.push_back(used ? SlotLine(e, *slot, path) : std::string(kEmptyLine));
   }
+  // The listing ends as loading the parked copy back leaves the game: its settings in force
+  // again (the cursor sprite of MouseSpin reloaded, the text speed from SpeedSpin), the
+  // names as their fields hold them, and the input forgotten. The copy comes from memory, so
+  // a parking file that could not be written never brings back an older game.
+  TakeSlotContent(e, parked);
 
   ShellState& sh = e.shell;
+  sh.clk = sh.drg = sh.sft = 0;
   sh.spf = false;
   sh.MainProc = &IdleProc;
   sh.CGHoldEnable = false;

@@ -34,16 +34,7 @@ std::uint16_t WordAt(const std::vector<std::uint8_t>& in, std::size_t at) {
 
 // The name as its field stores it: whole when it fits with a terminating zero, else cut
 // to 11 bytes without splitting a double-byte character.
-std::string_view FieldName(std::string_view name) {
-  if (name.size() <= kNameFieldMax) return name;
-  std::size_t end = 0;
-  while (end < name.size()) {
-    const std::size_t len = IsLeadByte(static_cast<std::uint8_t>(name[end])) ? 2 : 1;
-    if (end + len > kNameFieldMax) break;
-    end += len;
-  }
-  return name.substr(0, end);
-}
+std::string_view FieldName(std::string_view name) { return CutWhole(name, kNameFieldMax); }
 
 // The first sound-source button checked in the order Mute, Wave, Midi; none of them: 3.
 std::uint8_t SourceCode(Engine& e) {
@@ -125,7 +116,7 @@ std::string SlotName(const SlotFile& slot, int offset,
   return CutTo(s, kNameMax);
 }
 
-bool SaveSlot(Engine& e, std::uint8_t n) {
+SlotFile LiveSlot(Engine& e) {
   SlotFile slot;
   std::memcpy(slot.header.data(), kSignature, sizeof kSignature);
   slot.header[8] = static_cast<std::uint8_t>(e.controls["ResoSpin"].value);
@@ -139,29 +130,29 @@ bool SaveSlot(Engine& e, std::uint8_t n) {
   e.script.work[0] = 0;
   slot.work = e.script.work;
   slot.flag = e.script.flag;
-  return WriteFileAtomically(SlotFileName(e, n), slot.Encode());
+  return slot;
+}
+
+bool SaveSlot(Engine& e, std::uint8_t n) {
+  return WriteFileAtomically(SlotFileName(e, n), LiveSlot(e).Encode());
+}
+
+void TakeSlotContent(Engine& e, const SlotFile& slot) {
+  ScriptState& s = e.script;
+  // The signature is read as a text operand, as the names are.
+  if (SlotName(slot, 0, s.mcr) == std::string_view(kSignature)) {
+    RestoreSettings(e, slot.header);
+    for (const auto& [offset, macro] : kSlotNameFields) s.mcr[macro] = SlotName(slot, offset, s.mcr);
+  }
+  s.work = slot.work;
+  s.flag = slot.flag;
 }
 
 void LoadSlot(Engine& e, std::uint8_t n) {
-  ScriptState& s = e.script;
-  // The header is decoded in the scenario image at a borrowed level; the return reloads
-  // the scenario and puts inx back, so the game goes on where it was.
+  // A load borrows a level of the script stack; the return reloads the scenario and puts
+  // inx back, so the game goes on where it was, at the same depth.
   PushLevel(e);
-  SetInx(e, 0);
-  if (const auto slot = ReadSlotFile(SlotFileName(e, n))) {
-    std::copy(slot->header.begin(), slot->header.end(), s.snx.begin());
-    // A header without zero bytes must not run the decoder into the scenario.
-    s.snx[kSlotHeaderSize] = s.snx[kSlotHeaderSize + 1] = 0;
-    if (FetchText(e) == std::string_view(kSignature)) {
-      RestoreSettings(e, slot->header);
-      for (const auto& [offset, macro] : kSlotNameFields) {
-        SetInx(e, static_cast<std::uint16_t>(offset));
-        s.mcr[macro] = CutTo(FetchText(e), kNameMax);
-      }
-    }
-    s.work = slot->work;
-    s.flag = slot->flag;
-  }
+  if (const auto slot = ReadSlotFile(SlotFileName(e, n))) TakeSlotContent(e, *slot);
   ReturnScenario(e);
   CloseSavePanel(e);
 }

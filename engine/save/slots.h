@@ -52,10 +52,20 @@ std::optional<SlotFile> ReadSlotFile(const std::string& path);
 // substituted from mcr) up to its zero byte, never past the header, cut to 16 bytes.
 std::string SlotName(const SlotFile& slot, int offset, const std::array<std::string, kMacros>& mcr);
 
+// The live data, names and settings as a slot file holds them; the live work[0] becomes 0
+// (the used-slot mark).
+SlotFile LiveSlot(Engine& e);
+
 // Writes the live data, names and settings into slot n; the live work[0] becomes 0 (the
 // used-slot mark). The file is replaced only once completely written: false when that
 // failed, the slot then keeps its former content.
 bool SaveSlot(Engine& e, std::uint8_t n);
+
+// What a load takes from a slot's content: when the header has the signature, the four
+// settings (each spin clamps and runs its change handler on a change; the cursor sprite and
+// the text speed follow the spins in any case) and the four names as their fields hold
+// them; then the variables and flags.
+void TakeSlotContent(Engine& e, const SlotFile& slot);
 
 // Restores the live state from slot n (names and settings only when the signature is
 // there) and closes the save panel. The scenario continues where it was, at the same depth.

@@ -22,6 +22,7 @@ inline std::uint8_t FetchByte(Engine& e) {
   const std::uint8_t b = s.snx[s.inx];
   s.overrun = s.inx == 0xFFFF;
   ++s.inx;
+  --s.work_left;
   return b;
 }
 

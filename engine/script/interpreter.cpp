@@ -9,29 +9,38 @@
 namespace tamrik {
 namespace {
 
-using Handler = void (*)(Engine&);
+struct Dispatch {
+  void (*handler)(Engine&);
+  std::int32_t work;
+};
 
-// The handlers of the opcode table alone: one pointer per opcode to dispatch on.
-std::array<Handler, 256> BuildDispatch() {
-  std::array<Handler, 256> handlers{};
-  for (std::size_t op = 0; op < handlers.size(); ++op) handlers[op] = Opcodes()[op].handler;
-  return handlers;
+// The handlers and weights of the opcode table alone, to dispatch on.
+std::array<Dispatch, 256> BuildDispatch() {
+  std::array<Dispatch, 256> dispatch{};
+  for (std::size_t op = 0; op < dispatch.size(); ++op) {
+    dispatch[op] = {Opcodes()[op].handler, Opcodes()[op].work};
+  }
+  return dispatch;
 }
 
 }  // namespace
 
 void Step(Engine& e) {
-  static const std::array<Handler, 256> dispatch = BuildDispatch();
+  static const std::array<Dispatch, 256> dispatch = BuildDispatch();
   ScriptState& s = e.script;
   s.overrun = false;
   const std::uint16_t at = s.inx;
   const std::uint8_t op = FetchByte(e);
   if (s.on_step) s.on_step(at, op);
-  if (const Handler handler = dispatch[op]) handler(e);
+  const Dispatch& d = dispatch[op];
+  s.work_left -= d.work;
+  if (d.handler) d.handler(e);
 }
 
 void RunInterpreter(Engine& e) {
-  for (int n = 0; n < kInstructionBudget && !e.shell.MainProc && !e.shell.ended; ++n) Step(e);
+  ScriptState& s = e.script;
+  s.work_left = kTickWork;
+  while (s.work_left > 0 && !e.shell.MainProc && !e.shell.ended) Step(e);
 }
 
 std::uint16_t RandomBelow(Engine& e, std::uint16_t n) {

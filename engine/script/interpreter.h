@@ -10,14 +10,22 @@ namespace tamrik {
 
 struct Engine;
 
-// Most instructions one tick runs without reaching a wait state. A scenario caught in a
-// loop without one then leaves the window alive; the next tick goes on where it stopped.
-inline constexpr int kInstructionBudget = 1'000'000;
+// The work one tick's interpreter run may do without reaching a wait state, counted
+// without a clock so that runs repeat: each byte read from the image (opcodes, operands,
+// texts, expression codes) is one unit, and the heavier steps below add their weight. A
+// scenario caught in a loop without a wait state then leaves the window alive; the next
+// tick goes on where it stopped.
+inline constexpr std::int64_t kTickWork = 2'000'000;
+// An instruction that reads a file or redraws a surface (scenario and slot loads, music,
+// pictures, cursor sprites, the status column).
+inline constexpr std::int32_t kHeavyWork = 65'536;
+// A fault text drawn onto the window by an expression.
+inline constexpr std::int32_t kFaultTextWork = 1'000;
 
 // Reads the opcode at inx and carries out its instruction.
 void Step(Engine& e);
-// Runs steps until an instruction installs a wait state, the program ends, or the budget
-// is spent.
+// Runs steps until an instruction installs a wait state, the program ends, or the tick's
+// work is spent (an instruction begun is always finished).
 void RunInterpreter(Engine& e);
 
 // A uniform draw from 0 to n - 1 (0 for n of 0 or 1), reseeding the 32-bit linear

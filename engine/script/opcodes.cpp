@@ -125,10 +125,11 @@ void OpIgnoreWord(Engine& e) { FetchWord(e); }
 void OpEnd(Engine& e) { Shutdown(e); }
 
 OpcodeInfo Op(std::string_view name, std::initializer_list<Operand> operands,
-              void (*handler)(Engine&)) {
+              void (*handler)(Engine&), std::int32_t work = 0) {
   OpcodeInfo info;
   info.name = name;
   info.handler = handler;
+  info.work = work;
   for (Operand o : operands) info.operands[info.operand_count++] = o;
   return info;
 }
@@ -174,15 +175,15 @@ std::array<OpcodeInfo, 256> BuildTable() {
   t[21] = Op("msg", {O::Message}, OpMessage<0>);
   t[22] = Op("click", {}, OpClickWait);
   t[23] = Op("choice", {O::Var, O::ChoiceLines}, OpChoice);
-  t[24] = Op("scene", {O::Text}, OpScene);
-  t[25] = Op("call", {O::Text}, OpCall);
-  t[26] = Op("return", {}, OpReturn);
+  t[24] = Op("scene", {O::Text}, OpScene, kHeavyWork);
+  t[25] = Op("call", {O::Text}, OpCall, kHeavyWork);
+  t[26] = Op("return", {}, OpReturn, kHeavyWork);
   t[27] = Op("jumpifclear", {O::Flag, O::Target}, OpJumpIfClear);
   t[28] = Op("jumpifset", {O::Flag, O::Target}, OpJumpIfSet);
   t[29] = Op("msg1", {O::Message}, OpMessage<1>);
   t[30] = Op("msg2", {O::Message}, OpMessage<2>);
   t[31] = Op("random", {O::Word, O::Var}, OpRandom);
-  t[32] = Op("music", {O::Text}, OpMusic);
+  t[32] = Op("music", {O::Text}, OpMusic, kHeavyWork);
   t[33] = Op("musicstop", {}, OpMusicStop);
   t[34] = Op("musiconce", {}, OpMusicOnce);
   t[37] = Op("loadpanel", {O::Var, O::Var}, OpSavePanel<false>);
@@ -190,23 +191,23 @@ std::array<OpcodeInfo, 256> BuildTable() {
   t[40] = Op("picture", {O::Text}, OpPicture);
   t[44] = Op("nameplayer", {}, OpNamePlayer);
   t[45] = Op("nameloved", {}, OpNameLoved);
-  t[46] = Op("anime", {O::Byte}, OpAnime);
-  t[48] = Op("pick", {O::Var, O::Text, O::Byte, O::Byte}, OpPick);
-  t[49] = Op("restorecursor", {}, OpRestoreCursor);
-  t[51] = Op("status", {}, OpStatus);
+  t[46] = Op("anime", {O::Byte}, OpAnime, kHeavyWork);
+  t[48] = Op("pick", {O::Var, O::Text, O::Byte, O::Byte}, OpPick, kHeavyWork);
+  t[49] = Op("restorecursor", {}, OpRestoreCursor, kHeavyWork);
+  t[51] = Op("status", {}, OpStatus, kHeavyWork);
   t[52] = Op("statusvars", {O::Var, O::Var, O::Var, O::Var, O::Var, O::Var, O::Var, O::Var,
                             O::Var, O::Var, O::Var},
              OpStatusVars);
   AddSpeakerMessages(t, std::make_integer_sequence<int, 19>{});
   t[100] = Op("layout1", {}, OpLayout1);
   t[101] = Op("layout2", {}, OpLayout2);
-  t[102] = Op("status2", {}, OpStatus);
+  t[102] = Op("status2", {}, OpStatus, kHeavyWork);
   t[103] = Op("white", {}, OpWhite);
   t[104] = Op("black", {}, OpBlack);
   t[105] = Op("unlockscale", {}, OpUnlockScale);
   t[106] = Op("lockscale", {}, OpLockScale);
   t[107] = Op("pause", {O::Byte}, OpPause);
-  t[108] = Op("restart", {}, OpRestart);
+  t[108] = Op("restart", {}, OpRestart, kHeavyWork);
   t[254] = Op("skipword", {O::Word}, OpIgnoreWord);
   t[255] = Op("end", {}, OpEnd);
   return t;

@@ -29,6 +29,9 @@ struct OpcodeInfo {
   std::uint8_t operand_count = 0;
   std::array<Operand, kMaxOperands> operands{};
   void (*handler)(Engine&) = nullptr;  // reads the operands and carries out the instruction
+  // What the instruction costs the tick's work budget beyond the bytes it reads: reading a
+  // file or redrawing a surface costs far more than its few operand bytes.
+  std::int32_t work = 0;
 };
 
 // All 256 opcodes; those without an effect have an empty name and no operands.

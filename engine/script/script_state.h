@@ -21,6 +21,9 @@ struct ScriptState {
   // A read moved inx past offset 65535 within the current instruction; a further operand
   // read would come from outside the image.
   bool overrun = false;
+  // Work left to the tick's interpreter run: every byte read from the image spends one unit,
+  // and heavier steps (file reads, redraws, fault texts) spend more.
+  std::int64_t work_left = 0;
 
   std::array<std::string, kMacros> mcr{};  // name macros (Shift-JIS)
   std::array<std::string, 4> defmcr{};     // defaults of the editable names 0 to 3

@@ -5,6 +5,7 @@
 
 #include "engine/graphics/display.h"
 #include "engine/script/image.h"
+#include "engine/script/interpreter.h"
 #include "engine/shell/engine.h"
 
 namespace tamrik {
@@ -39,6 +40,12 @@ class EvalStack {
   std::size_t size_ = 0;
   bool invalid_ = false;
 };
+
+// A fault text at the window's corner; it weighs on the tick's work like the bytes read.
+void DrawFault(Engine& e, std::string_view text) {
+  e.script.work_left -= kFaultTextWork;
+  DrawScreenText(e, text);
+}
 
 inline std::int32_t Wrap(std::int64_t v) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
@@ -94,7 +101,7 @@ std::uint16_t Evaluate(Engine& e) {
         case 13:
         case 14:
           if (right == 0) {
-            DrawScreenText(e, kScenarioBug);
+            DrawFault(e, kScenarioBug);
           } else if (right == -1) {
             r = code == 13 ? Wrap(-static_cast<std::int64_t>(left)) : 0;
           } else {
@@ -140,16 +147,16 @@ std::uint16_t Evaluate(Engine& e) {
         break;
       default:
         stack.Pop();
-        DrawScreenText(e, kScenarioBug);
+        DrawFault(e, kScenarioBug);
         break;
     }
   }
   const std::int32_t result = stack.Pop();
   if (stack.Invalid()) {
-    DrawScreenText(e, kInvalidExpression);
+    DrawFault(e, kInvalidExpression);
     return 0;
   }
-  if (stack.Size() != 0) DrawScreenText(e, kInvalidExpression);
+  if (stack.Size() != 0) DrawFault(e, kInvalidExpression);
   return static_cast<std::uint16_t>(result);
 }
 

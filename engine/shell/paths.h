@@ -17,8 +17,9 @@ inline constexpr std::string_view CSRDIR = "CURSOR/";
 inline constexpr std::string_view kSettingsFile = "MORVANE.INI";
 inline constexpr std::string_view kSettingsSection = "TAMRIK";
 
-// DatPath + folder + name, cut to 255 bytes as the original's short strings are. The name
-// comes from scenario data in Shift-JIS and is converted for the file system.
+// DatPath + folder + name, at most 255 bytes before conversion as a short string holds.
+// The name comes from scenario data in Shift-JIS: it is cut in those bytes, never inside a
+// character, then converted for the file system (bytes that do not decode become U+FFFD).
 std::string DataFile(Engine& e, std::string_view folder, std::string_view sjis_name);
 
 // Loads a picture of the data folder into a surface; false (surface unchanged) on failure.

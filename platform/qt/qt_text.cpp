@@ -49,6 +49,45 @@ QString DecodeGameText(std::string_view sjis) {
   return out;
 }
 
+TextLayout LayOutGameText(const Font& font, std::string_view sjis) {
+  TextLayout layout;
+  const QFont qfont = QtTextRenderer::ToQFont(font);
+  const QFontMetrics metrics(qfont);
+  const auto add = [&](QString text, const QFont& f, int advance) {
+    if (text.isEmpty()) return;
+    layout.runs.push_back({std::move(text), f, layout.width});
+    layout.width += advance;
+  };
+  if (font.face != FontFace::Gothic) {
+    QString text = DecodeGameText(sjis);
+    const int advance = metrics.horizontalAdvance(text);
+    add(std::move(text), qfont, advance);
+    return layout;
+  }
+  QFont condensed = qfont;
+  condensed.setStretch(50);
+  const int half = metrics.horizontalAdvance(QLatin1Char('0'));
+  std::size_t start = 0;
+  const auto flush = [&](std::size_t end) {
+    QString text = DecodeGameText(sjis.substr(start, end - start));
+    const int advance = metrics.horizontalAdvance(text);
+    add(std::move(text), qfont, advance);
+  };
+  for (std::size_t i = 0; i < sjis.size();) {
+    if (IsLeadByte(static_cast<std::uint8_t>(sjis[i]))) {
+      i += 2;
+    } else if (sjis[i] == 0x5C) {
+      flush(i);
+      add(QString(QChar(0x00A5)), condensed, half);
+      start = ++i;
+    } else {
+      ++i;
+    }
+  }
+  flush(sjis.size());
+  return layout;
+}
+
 QFont QtTextRenderer::ToQFont(const Font& font) {
   QFont f(font.face == FontFace::ProportionalGothic ? "IPAPGothic" : "IPAGothic");
   f.setPixelSize(std::max(1, font.height));
@@ -59,7 +98,7 @@ QFont QtTextRenderer::ToQFont(const Font& font) {
 }
 
 int QtTextRenderer::TextWidth(const Font& font, std::string_view sjis) {
-  return QFontMetrics(ToQFont(font)).horizontalAdvance(DecodeGameText(sjis));
+  return LayOutGameText(font, sjis).width;
 }
 
 const QtTextRenderer::Glyphs& QtTextRenderer::Render(const Font& font, std::string_view sjis) {
@@ -73,28 +112,32 @@ const QtTextRenderer::Glyphs& QtTextRenderer::Render(const Font& font, std::stri
   // starts the cache afresh rather than growing without end.
   if (cache_.size() >= 8192) cache_.clear();
 
-  const QString text = DecodeGameText(sjis);
-  const QFont qfont = ToQFont(font);
-  const QFontMetrics metrics(qfont);
+  const TextLayout layout = LayOutGameText(font, sjis);
+  const QFontMetrics metrics(ToQFont(font));
   const int height = std::max(1, font.height);
   Glyphs g;
-  g.cell_width = metrics.horizontalAdvance(text);
+  g.cell_width = layout.width;
   // The cell is exactly the font height; the baseline sits where the ascent falls in it.
   const int baseline =
       metrics.ascent() * height / std::max(1, metrics.ascent() + metrics.descent());
   // Rendered with room around the cell, then cropped to the pixels the glyphs set.
-  const QRect room = metrics.boundingRect(text)
-                         .translated(0, baseline)
-                         .adjusted(-2, -2, 2, 2)
-                         .united(QRect(0, 0, std::max(1, g.cell_width), height)
-                                     .adjusted(-height, -height, height, height));
+  QRect room = QRect(0, 0, std::max(1, g.cell_width), height)
+                   .adjusted(-height, -height, height, height);
+  for (const TextLayout::Run& run : layout.runs) {
+    room |= QFontMetrics(run.font)
+                .boundingRect(run.text)
+                .translated(run.x, baseline)
+                .adjusted(-2, -2, 2, 2);
+  }
   QImage image(room.size(), QImage::Format_RGB32);
   image.fill(Qt::black);
   {
     QPainter painter(&image);
-    painter.setFont(qfont);
     painter.setPen(Qt::white);
-    painter.drawText(QPoint(-room.left(), baseline - room.top()), text);
+    for (const TextLayout::Run& run : layout.runs) {
+      painter.setFont(run.font);
+      painter.drawText(QPoint(run.x - room.left(), baseline - room.top()), run.text);
+    }
   }
   const auto set = [&image](int x, int y) {
     return (reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] & 0xFFFFFF) != 0;

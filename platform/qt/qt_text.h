@@ -22,6 +22,20 @@ class QtTextCodec final : public TextCodec {
 // Decodes game text for drawing: the single byte 0x5C is the yen sign.
 QString DecodeGameText(std::string_view sjis);
 
+// Where the parts of a game text go in its cell. The gothic face is fixed-pitch: every
+// one-byte character takes a half-width cell, the yen sign too, whose glyph the font has
+// only at full width and which is therefore drawn condensed into the half-width cell.
+struct TextLayout {
+  struct Run {
+    QString text;
+    QFont font;
+    int x = 0;  // the run's left edge from the cell's
+  };
+  std::vector<Run> runs;
+  int width = 0;  // the cell's width
+};
+TextLayout LayOutGameText(const Font& font, std::string_view sjis);
+
 // Text is drawn without antialiasing, so a string in a font always sets the same pixels:
 // each distinct (font, text) is rendered once into a mask, and drawing it again is a fill
 // of the cell and of the mask's pixels, with no painter, font lookup or decoding.

@@ -14,6 +14,7 @@ class JsonWriter {
   void BeginArray();
   void EndArray();
   void Key(std::string_view key);
+  // Bytes that are not well-formed UTF-8 are written as U+FFFD, so the file always is.
   void String(std::string_view utf8);
   void Int(std::int64_t v);
   void Bool(bool v);
