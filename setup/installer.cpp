@@ -293,6 +293,10 @@ Next Installer::Button1Click(const std::string& chosen_folder) {
   std::error_code ec;
   const bool made = fs::create_directory(instdir_, ec);
   if (copy_to_disk() && medium_) {
+    if (!fs::is_directory(instdir_, ec)) {  // as the first file's copy would find it
+      dialogs_.Show(DialogKind::Error, kCannotWrite, {DialogButton::OK});
+      return Next::End;
+    }
     if (!CopyGame()) {
       if (made) fs::remove(instdir_, ec);  // only when still empty
       return Next::Stay;

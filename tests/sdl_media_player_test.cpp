@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -151,6 +152,15 @@ TEST_F(SdlPlayer, MidiAndWaveBothReachTheSoundOutput) {
     const auto [peak, loud] = Loudness();
     EXPECT_GT(peak, 2000);
     EXPECT_GT(loud, 2000u);  // more than a click: about 10 ms of sound at least
+  }
+}
+
+TEST_F(SdlPlayer, LeavesTheTerminationSignalsToTheProcess) {
+  sdl::SdlMediaPlayer player;
+  for (const int signal : {SIGTERM, SIGINT}) {
+    struct sigaction action {};
+    ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
   }
 }
 

@@ -359,6 +359,16 @@ TEST_F(OriginalMedium, ACopyThatFailsLeavesNothingAndSaysWhy) {
   EXPECT_EQ(text.rfind(std::string(kCopyFailed) + "\n" + vanishing, 0), 0u) << text;
 }
 
+TEST_F(OriginalMedium, ACopyIntoAFolderThatCannotBeMadeEndsAndRecordsNothing) {
+  Installer installer(dialogs_, starter_, Open(Iso()), engine());
+  dialogs_.QueueAnswer(DialogButton::OK);
+  installer.UpdateFreeSpace(target_.str());
+  EXPECT_EQ(installer.Button1Click(target_.str() + "no/such/folder"), Next::End);
+  EXPECT_EQ(DialogTexts().back(), std::string(kCannotWrite));
+  EXPECT_FALSE(fs::exists(target_.str() + "no"));
+  EXPECT_EQ(Setting("ExePath"), "x");
+}
+
 // A tmpfs of 2 MB mounted for the test's length (mounting needs root, as CI has).
 class SmallVolume {
  public:

@@ -17,6 +17,9 @@ constexpr std::size_t kMaxFileBytes = 256u << 20;
 }  // namespace
 
 SdlMediaPlayer::SdlMediaPlayer() {
+  // SDL would turn SIGINT and SIGTERM into quit events in a queue that nobody reads, and the
+  // engine could then no longer be ended by a signal (a session's logout, `kill`).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   ChooseSoundFont();
   Mix_Init(MIX_INIT_MID);
