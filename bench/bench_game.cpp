@@ -100,6 +100,10 @@ void BenchGame::Scenario(const std::string& name, const Bytes& bytes) const {
   WriteFile(root_ / "data" / "SNX" / (name + ".SNX"), bytes);
 }
 
+void BenchGame::File(const std::string& path, const Bytes& bytes) const {
+  WriteFile(root_ / "data" / path, bytes);
+}
+
 void BenchGame::Picture(const std::string& name, const Surface& s) const {
   WriteBmp(root_ / "data" / "CG" / (name + ".BMP"), s);
 }

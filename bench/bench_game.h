@@ -38,6 +38,8 @@ class BenchGame {
   std::string slots() const { return (root_ / "slots").string() + "/"; }
   void Scenario(const std::string& name, const Bytes& bytes) const;
   void Picture(const std::string& name, const Surface& s) const;
+  // Any file of the data folder, by its path there.
+  void File(const std::string& path, const Bytes& bytes) const;
 
   // An engine started on this folder with INIT as the first scenario; aborts when the
   // start-up fails, since every figure would be meaningless.

@@ -1,10 +1,14 @@
 // The headless platform's records of dialogs and screen texts stay bounded: the first ones
-// are kept, the rest only counted.
+// are kept, the rest only counted. The silent player's lengths follow the files.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "platform/headless/headless_platform.h"
+#include "support/fixtures.h"
+#include "support/media_files.h"
 
 namespace tamrik::headless {
 namespace {
@@ -34,6 +38,37 @@ TEST(HeadlessRecords, KeepTheFirstRecordsAndCountTheRest) {
   EXPECT_EQ(dialogs.shown.back().text, std::to_string(kMaxRecords - 1));
   EXPECT_EQ(window.screen_text.front(), std::make_pair(5u, std::string("0")));
   EXPECT_EQ(window.screen_text.back().second, std::to_string(kMaxRecords - 1));
+}
+
+}  // namespace
+}  // namespace tamrik::headless
+
+namespace tamrik::headless {
+namespace {
+
+// The silent player learns a piece's length once; a piece rewritten on disk is read again.
+TEST(SilentPlayer, APieceChangedOnDiskIsMeasuredAgain) {
+  test::TempDir dir;
+  const std::string file = dir.str() + "A.WAV";
+  SilentMediaPlayer player;
+  player.SetFileName(file);
+  const struct {
+    int ms;
+    std::int64_t ticks;
+  } pieces[] = {{1000, 50}, {1000, 50}, {2000, 100}};
+  std::filesystem::file_time_type stamp{};
+  for (const auto& p : pieces) {
+    SCOPED_TRACE(p.ms);
+    test::WriteFile(file, test::WaveFile(p.ms));
+    // A new content gets a time stamp of its own, even within the file system's resolution.
+    stamp = std::max(std::filesystem::last_write_time(file), stamp + std::chrono::seconds(1));
+    std::filesystem::last_write_time(file, stamp);
+    ASSERT_TRUE(player.Open());
+    player.Play();
+    std::int64_t ticks = 0;
+    for (; !player.Stopped(); ++ticks) player.AdvanceTick();
+    EXPECT_EQ(ticks, p.ticks);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/graphics/display.h"
 #include "engine/shell/tick.h"
@@ -106,6 +107,31 @@ TEST_F(Shell, WallpaperTilesTheScreenAndLeavesCLSAlone) {
   EXPECT_EQ(e().gfx.screen.Pixel(1023, 767), Rgb(0, 64, 0) & 0xFFFFFF);
   EXPECT_EQ(e().gfx.screen.Pixel(192, 144), 0);  // Disp shows the black canvas
   EXPECT_EQ(e().gfx.CLS.Pixel(5, 5), kRed & 0xFFFFFF);
+}
+
+// A fault text drawn again while the corner still shows it is only recorded; once the
+// wallpaper has covered the corner, the text is drawn there again.
+TEST_F(Shell, AFaultTextDrawnAgainShowsAfterTheCornerWasPaintedOver) {
+  const Rect corner{0, 0, 300, 16};
+  const auto pixels = [this, &corner] {
+    std::vector<std::int64_t> p;
+    for (int y = corner.Top; y < corner.Bottom; ++y) {
+      for (int x = corner.Left; x < corner.Right; ++x) p.push_back(e().gfx.screen.Pixel(x, y));
+    }
+    return p;
+  };
+  FormPaint(e());
+  const auto wall = pixels();
+  DrawScreenText(e(), "不正な計算式です。");
+  const auto text = pixels();
+  ASSERT_NE(text, wall);
+  DrawScreenText(e(), "不正な計算式です。");
+  EXPECT_EQ(pixels(), text);
+  FormPaint(e());
+  ASSERT_EQ(pixels(), wall);
+  DrawScreenText(e(), "不正な計算式です。");
+  EXPECT_EQ(pixels(), text);
+  EXPECT_EQ(h_->window.screen_text.size(), 3u);
 }
 
 TEST_F(Shell, AClickIsSeenByExactlyOneTick) {

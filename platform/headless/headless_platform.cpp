@@ -31,11 +31,31 @@ void HeadlessWindow::ScreenTextDrawn(std::string_view utf8) {
   }
 }
 
+std::int64_t SilentMediaPlayer::LengthMs(const std::string& path) {
+  const std::string file = ResolvePath(path);
+  std::error_code size_error, stamp_error;
+  const std::uintmax_t size = std::filesystem::file_size(file, size_error);
+  const auto stamp = std::filesystem::last_write_time(file, stamp_error);
+  const bool known = !size_error && !stamp_error;
+  if (known) {
+    const auto it = lengths_.find(file);
+    if (it != lengths_.end() && it->second.size == size && it->second.stamp == stamp) {
+      return it->second.ms;
+    }
+  }
+  const auto data = ReadWholeFile(file, 256u << 20);
+  const std::int64_t ms = data ? MediaLengthMs(*data) : -1;
+  if (known && data) {
+    if (lengths_.size() >= 256) lengths_.clear();
+    lengths_[file] = {size, stamp, ms};
+  }
+  return ms;
+}
+
 bool SilentMediaPlayer::Open() {
   open_file_.clear();
   remaining_ticks_ = 0;
-  const auto data = ReadWholeFile(file_name_, 256u << 20);
-  const std::int64_t ms = data ? MediaLengthMs(*data) : -1;
+  const std::int64_t ms = LengthMs(file_name_);
   if (ms < 0) {
     error_ = 1;
     return false;

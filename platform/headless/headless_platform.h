@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/platform/platform.h"
@@ -61,6 +63,18 @@ class SilentMediaPlayer final : public MediaPlayer {
   const std::string& OpenFile() const { return open_file_; }
 
  private:
+  // The playing time of the file, -1 when it is no WAVE or MIDI file or cannot be read.
+  std::int64_t LengthMs(const std::string& path);
+
+  // Lengths of the files opened before, each with the size and time stamp it was read at, so
+  // that a scenario switching between pieces does not read them whole again every time.
+  struct KnownLength {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type stamp;
+    std::int64_t ms = -1;
+  };
+  std::unordered_map<std::string, KnownLength> lengths_;
+
   std::string file_name_;
   std::string open_file_;
   std::int64_t length_ticks_ = 0;
