@@ -6,6 +6,12 @@
 #include "engine/shell/paths.h"
 
 namespace tamrik {
+namespace {
+
+// Where the fault texts are drawn on the window canvas.
+Rect CornerTextArea(const Surface& screen) { return {0, 0, screen.Width(), 32}; }
+
+}  // namespace
 
 void InitScreen(Engine& e) {
   Window& w = *e.platform.window;
@@ -63,14 +69,34 @@ void PaintWall(Engine& e) {
 }
 
 void Present(Engine& e) {
-  const Rect disp = e.gfx.Disp.AsRect();
-  e.gfx.corner_text.clear();
-  if (e.options.smooth) {
-    e.gfx.screen.StretchDrawSmooth(disp, e.gfx.IMG);
-  } else {
-    e.gfx.screen.StretchDraw(disp, e.gfx.IMG);
+  GraphicsState& g = e.gfx;
+  Surface& screen = g.screen;
+  const Rect disp = g.Disp.AsRect();
+  // A canvas drawn over inside Disp (the wallpaper, a fault line), or a Disp that moved,
+  // takes a whole frame again.
+  bool drawn_over = false;
+  for (const Rect& r : screen.TakeChanged()) drawn_over = drawn_over || !Intersection(r, disp).Empty();
+  if (drawn_over || disp != g.presented_disp) {
+    g.presented.Forget();
+    g.presented_disp = disp;
   }
-  e.platform.window->Invalidate(disp);
+  for (Rect changed : g.presented.TakeChanges(g.IMG)) {
+    // A smooth pixel blends the source pixels beside its nearest one as well.
+    if (e.options.smooth) {
+      changed = Intersection({changed.Left - 1, changed.Top - 1, changed.Right + 1, changed.Bottom + 1},
+                             g.IMG.Bounds());
+    }
+    const Rect area = Intersection(StretchedArea(disp, g.IMG, changed), screen.Bounds());
+    if (area.Empty()) continue;
+    if (e.options.smooth) {
+      screen.StretchDrawSmooth(disp, g.IMG, area);
+    } else {
+      screen.StretchDraw(disp, g.IMG, area);
+    }
+    e.platform.window->Invalidate(area);
+    if (!Intersection(area, CornerTextArea(screen)).Empty()) g.corner_text.clear();
+  }
+  screen.TakeChanged();
 }
 
 void FormPaint(Engine& e) {
@@ -146,7 +172,7 @@ void DrawScreenText(Engine& e, std::string_view utf8) {
   screen.font = saved_font;
   screen.brush_color = saved_brush;
   e.gfx.corner_text = utf8;
-  e.platform.window->Invalidate({0, 0, screen.Width(), 32});
+  e.platform.window->Invalidate(CornerTextArea(screen));
   e.platform.window->ScreenTextDrawn(utf8);
 }
 

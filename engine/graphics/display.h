@@ -36,7 +36,9 @@ void SetDispForMode(Engine& e);
 void LayOutDisplay(Engine& e);
 // ResoSpin is enabled unless a scenario locked the scale or a fit mode sizes the picture.
 void UpdateResoSpinEnabled(Engine& e);
-// Stretches IMG into Disp on the window canvas.
+// Stretches into Disp on the window canvas what of IMG changed since the frame last
+// presented (smoothly or by nearest neighbour, as the options say), and invalidates just that part of the window; a frame with no change presents
+// nothing. The pixels are those of a whole stretch of IMG.
 void Present(Engine& e);
 // Draws a line of text at the window's top-left corner (scenario fault messages).
 void DrawScreenText(Engine& e, std::string_view utf8);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/graphics/presented_frame.h"
 #include "engine/platform/surface.h"
 
 namespace tamrik {
@@ -37,6 +38,10 @@ struct GraphicsState {
 
   DispRect Disp;
   bool scale_locked = false;  // a scenario locked the settings panel's scale
+
+  // What the window canvas shows inside Disp, and where Disp stood when it was presented.
+  PresentedFrame presented;
+  Rect presented_disp{};
 
   // Pictures and transitions.
   std::string cgname;

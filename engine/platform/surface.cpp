@@ -61,12 +61,15 @@ void Surface::Reset(int width, int height, Color fill) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
+  changed_.Clear();
+  changed_.Add(Bounds());
 }
 
 void Surface::Release() {
   width_ = height_ = 0;
   pixels_.clear();
   pixels_.shrink_to_fit();
+  changed_.Clear();
 }
 
 std::int64_t Surface::Pixel(int x, int y) const {
@@ -76,7 +79,8 @@ std::int64_t Surface::Pixel(int x, int y) const {
 
 void Surface::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  Row(y)[x] = c | kAlpha;
+  RowAt(y)[x] = c | kAlpha;
+  changed_.Add({x, y, x + 1, y + 1});
 }
 
 void Surface::Blit(int dx, int dy, const Surface& src, int sx, int sy, int w, int h) {
@@ -88,22 +92,23 @@ void Surface::Blit(int dx, int dy, const Surface& src, int sx, int sy, int w, in
   w = std::min({w, src.width_ - sx, width_ - dx});
   h = std::min({h, src.height_ - sy, height_ - dy});
   if (w <= 0 || h <= 0) return;
+  changed_.Add({dx, dy, dx + w, dy + h});
 
   const bool same = &src == this;
   if (same && dy > sy) {
     // Overlapping rows moving down: walk bottom-up so no source row is overwritten first.
-    for (int y = h - 1; y >= 0; --y) RasterRow(copy_mode, Row(dy + y) + dx, src.Row(sy + y) + sx, w);
+    for (int y = h - 1; y >= 0; --y) RasterRow(copy_mode, RowAt(dy + y) + dx, src.RowAt(sy + y) + sx, w);
     return;
   }
   if (same && dy == sy && dx != sx && copy_mode != CopyMode::SrcCopy) {
     std::vector<std::uint32_t> tmp(static_cast<std::size_t>(w));
     for (int y = 0; y < h; ++y) {
-      std::memcpy(tmp.data(), src.Row(sy + y) + sx, tmp.size() * 4);
-      RasterRow(copy_mode, Row(dy + y) + dx, tmp.data(), w);
+      std::memcpy(tmp.data(), src.RowAt(sy + y) + sx, tmp.size() * 4);
+      RasterRow(copy_mode, RowAt(dy + y) + dx, tmp.data(), w);
     }
     return;
   }
-  for (int y = 0; y < h; ++y) RasterRow(copy_mode, Row(dy + y) + dx, src.Row(sy + y) + sx, w);
+  for (int y = 0; y < h; ++y) RasterRow(copy_mode, RowAt(dy + y) + dx, src.RowAt(sy + y) + sx, w);
 }
 
 void Surface::CopyRect(const Rect& dst, const Surface& src, const Rect& src_rect) {
@@ -124,22 +129,27 @@ void Surface::Draw(int x, int y, const Surface& src) {
   Blit(x, y, src, 0, 0, src.width_, src.height_);
 }
 
-void Surface::StretchDraw(const Rect& dst, const Surface& src) {
+void Surface::StretchDraw(const Rect& dst, const Surface& src) { StretchDraw(dst, src, dst); }
+
+void Surface::StretchDraw(const Rect& dst, const Surface& src, const Rect& clip) {
   const int dw = dst.Width();
   const int dh = dst.Height();
   if (dw <= 0 || dh <= 0 || src.IsEmpty()) return;
+  const Rect area = Intersection(Intersection(dst, clip), Bounds());
+  if (area.Empty()) return;
   if (dw == src.width_ && dh == src.height_) {
     const CopyMode saved = copy_mode;
     copy_mode = CopyMode::SrcCopy;
-    Blit(dst.Left, dst.Top, src, 0, 0, dw, dh);
+    Blit(area.Left, area.Top, src, area.Left - dst.Left, area.Top - dst.Top, area.Width(),
+         area.Height());
     copy_mode = saved;
     return;
   }
-  const int x0 = std::max(0, dst.Left);
-  const int x1 = std::min(width_, dst.Right);
-  const int y0 = std::max(0, dst.Top);
-  const int y1 = std::min(height_, dst.Bottom);
-  if (x0 >= x1 || y0 >= y1) return;
+  changed_.Add(area);
+  const int x0 = area.Left;
+  const int x1 = area.Right;
+  const int y0 = area.Top;
+  const int y1 = area.Bottom;
   stretch_columns_.resize(static_cast<std::size_t>(x1 - x0));
   for (int x = x0; x < x1; ++x) {
     stretch_columns_[x - x0] =
@@ -150,11 +160,11 @@ void Surface::StretchDraw(const Rect& dst, const Surface& src) {
   std::uint32_t* last_row = nullptr;
   for (int y = y0; y < y1; ++y) {
     const int sy = static_cast<int>(static_cast<std::int64_t>(y - dst.Top) * src.height_ / dh);
-    std::uint32_t* out = Row(y) + x0;
+    std::uint32_t* out = RowAt(y) + x0;
     if (sy == last_sy) {
       std::memcpy(out, last_row, static_cast<std::size_t>(x1 - x0) * 4);
     } else {
-      const std::uint32_t* in = src.Row(sy);
+      const std::uint32_t* in = src.RowAt(sy);
       for (int i = 0; i < x1 - x0; ++i) out[i] = in[cols[i]];
       last_sy = sy;
       last_row = out;
@@ -184,18 +194,24 @@ inline void SourceAt(int d, int src_extent, int dst_extent, int& whole, std::uin
 }  // namespace
 
 void Surface::StretchDrawSmooth(const Rect& dst, const Surface& src) {
+  StretchDrawSmooth(dst, src, dst);
+}
+
+void Surface::StretchDrawSmooth(const Rect& dst, const Surface& src, const Rect& clip) {
   const int dw = dst.Width();
   const int dh = dst.Height();
   if (dw <= 0 || dh <= 0 || src.IsEmpty()) return;
   if (dw == src.width_ && dh == src.height_) {
-    StretchDraw(dst, src);
+    StretchDraw(dst, src, clip);
     return;
   }
-  const int x0 = std::max(0, dst.Left);
-  const int x1 = std::min(width_, dst.Right);
-  const int y0 = std::max(0, dst.Top);
-  const int y1 = std::min(height_, dst.Bottom);
-  if (x0 >= x1 || y0 >= y1) return;
+  const Rect area = Intersection(Intersection(dst, clip), Bounds());
+  if (area.Empty()) return;
+  changed_.Add(area);
+  const int x0 = area.Left;
+  const int x1 = area.Right;
+  const int y0 = area.Top;
+  const int y1 = area.Bottom;
   const int n = x1 - x0;
   stretch_columns_.resize(static_cast<std::size_t>(n));
   smooth_weights_.resize(static_cast<std::size_t>(n));
@@ -224,7 +240,7 @@ void Surface::StretchDrawSmooth(const Rect& dst, const Surface& src) {
     int sy = 0;
     std::uint32_t w = 0;
     SourceAt(y - dst.Top, src.height_, dh, sy, w);
-    std::uint32_t* out = Row(y) + x0;
+    std::uint32_t* out = RowAt(y) + x0;
     if (sy == last_sy && w == last_w) {
       std::memcpy(out, last_row, static_cast<std::size_t>(n) * 4);
       continue;
@@ -255,9 +271,30 @@ void Surface::FillRect(const Rect& r) {
   const int y1 = std::min(height_, r.Bottom);
   if (x0 >= x1 || y0 >= y1) return;
   const std::uint32_t c = brush_color | kAlpha;
-  for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, c);
+  for (int y = y0; y < y1; ++y) std::fill(RowAt(y) + x0, RowAt(y) + x1, c);
+  changed_.Add({x0, y0, x1, y1});
 }
 
-void Surface::Fill(Color c) { std::fill(pixels_.begin(), pixels_.end(), c | kAlpha); }
+void Surface::Fill(Color c) {
+  std::fill(pixels_.begin(), pixels_.end(), c | kAlpha);
+  changed_.Add(Bounds());
+}
+
+Rect StretchedArea(const Rect& dst, const Surface& src, const Rect& src_rect) {
+  const int dw = dst.Width();
+  const int dh = dst.Height();
+  const Rect r = Intersection(src_rect, src.Bounds());
+  if (dw <= 0 || dh <= 0 || r.Empty()) return {};
+  // Pixel x of dst shows source column (x - dst.Left) * sw div dw, which lies in
+  // [a, b) exactly when x - dst.Left lies in [ceil(a * dw / sw), ceil(b * dw / sw)).
+  const auto first = [](int a, int d, int s) {
+    return static_cast<int>((static_cast<std::int64_t>(a) * d + s - 1) / s);
+  };
+  const int sw = src.Width();
+  const int sh = src.Height();
+  return Intersection({dst.Left + first(r.Left, dw, sw), dst.Top + first(r.Top, dh, sh),
+                       dst.Left + first(r.Right, dw, sw), dst.Top + first(r.Bottom, dh, sh)},
+                      dst);
+}
 
 }  // namespace tamrik

@@ -40,6 +40,7 @@ struct Control {
   Font font;
   Color color = Rgb(255, 255, 225);  // background (panels: the info-tip colour)
   bool word_wrap = false;
+  friend bool operator==(const Control&, const Control&) = default;
 };
 
 class Controls {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform/platform.h"
+#include "engine/platform/region.h"
 
 namespace tamrik::headless {
 
@@ -107,7 +108,7 @@ class HeadlessWindow final : public Window {
   }
   int ScreenWidth() const override { return width_; }
   int ScreenHeight() const override { return height_; }
-  void Invalidate(const Rect&) override {}
+  void Invalidate(const Rect& rect) override { invalidated.Add(rect); }
   void ScreenTextDrawn(std::string_view utf8) override;
   void Quit(int exit_code) override {
     quit = true;
@@ -118,6 +119,7 @@ class HeadlessWindow final : public Window {
   std::function<void()> on_quit;  // runs before the engine frees its surfaces
 
   const std::uint32_t* tick = nullptr;
+  Region invalidated;  // the parts of the window invalidated since whoever reads it cleared it
   std::vector<std::pair<std::uint32_t, std::string>> screen_text;  // the first kMaxRecords
   std::size_t screen_text_unrecorded = 0;                          // the texts after those
   bool quit = false;

@@ -42,6 +42,7 @@ MainForm::MainForm() {
   timer_.setTimerType(Qt::PreciseTimer);
   timer_.setInterval(20);
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+  qApp->installEventFilter(this);
 }
 
 void MainForm::Attach(Engine& engine) {
@@ -182,8 +183,22 @@ int MainForm::ShowCursor(bool show) {
 }
 
 Point MainForm::Position() const {
-  const QPoint p = mapFromGlobal(QCursor::pos());
+  const QPoint p = mapFromGlobal(pointer_known_ ? pointer_.toPoint() : QCursor::pos());
   return {p.x(), p.y()};
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Leave && watched == this) {
+    // Outside the window no events come: ask where the pointer is until it is back.
+    pointer_known_ = false;
+  } else if ((type == QEvent::Enter || type == QEvent::MouseMove ||
+              type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
+             event->isSinglePointEvent()) {
+    pointer_ = static_cast<QSinglePointEvent*>(event)->globalPosition();
+    pointer_known_ = true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void MainForm::paintEvent(QPaintEvent* event) {

@@ -48,6 +48,7 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Tick();
@@ -70,6 +71,10 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   QTimer timer_;
   int cursor_count_ = 0;
   QSize client_size_;
+  // Where the pointer is, from the mouse events of the application's widgets; asking the
+  // display server on every tick would cost a round trip.
+  QPointF pointer_;
+  bool pointer_known_ = false;
   WindowMode mode_;
   int wheel_remainder_ = 0;  // eighths of a degree not yet a whole notch
   std::optional<QPoint> windowed_at_;  // client position of the desktop window, once it had one

@@ -150,6 +150,8 @@ void PanelViews::Act(const std::string& name, int action, const std::string& arg
     QApplication::exit(engine_.shell.exit_code);
     return;
   }
+  // The widget may show what the model refused: every widget takes the model again.
+  changes_.Forget();
   Sync();
 }
 
@@ -256,13 +258,18 @@ bool PanelViews::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PanelViews::Sync() {
-  // Lists hidden until now open scrolled to their top.
+  const std::vector<const Control*> changed = changes_.Take(engine_.controls);
+  // Lists hidden until now open scrolled to their top (a list opens only when a control's
+  // visibility changed).
   std::vector<QListWidget*> opening;
-  for (const Control& c : engine_.controls.All()) {
-    auto* list = qobject_cast<QListWidget*>(widgets_.at(c.name));
-    if (list && !list->isVisibleTo(form_)) opening.push_back(list);
+  if (!changed.empty()) {
+    for (const Control& c : engine_.controls.All()) {
+      auto* list = qobject_cast<QListWidget*>(widgets_.at(c.name));
+      if (list && !list->isVisibleTo(form_)) opening.push_back(list);
+    }
   }
-  for (const Control& c : engine_.controls.All()) {
+  for (const Control* control : changed) {
+    const Control& c = *control;
     QWidget* w = widgets_.at(c.name);
     const QSignalBlocker block(w);
     const QString caption = QString::fromStdString(c.caption);
@@ -270,7 +277,6 @@ void PanelViews::Sync() {
       w->setGeometry(ToQRect(c.bounds));
     } else {
       w->move(c.bounds.Left, c.bounds.Top);
-      w->adjustSize();
     }
     w->setEnabled(c.enabled);
     switch (c.kind) {
@@ -332,6 +338,8 @@ void PanelViews::Sync() {
         break;
       }
     }
+    // A control without a width takes the size of its content, once it has its text.
+    if (c.bounds.Width() <= 0) w->adjustSize();
     w->setVisible(c.visible);
   }
   for (QListWidget* list : opening) {

@@ -1,12 +1,14 @@
 // Qt widgets that show the engine's panels: one widget per control of the core's control
 // model, placed as the model says. The widgets forward the player's actions to the core
-// and take every property back from the model after each action and each tick.
+// and take back from the model what changed, after each action and each tick.
 #pragma once
 
 #include <QObject>
 #include <QWidget>
 #include <map>
 #include <string>
+
+#include "engine/shell/control_changes.h"
 
 namespace tamrik {
 struct Engine;
@@ -18,7 +20,8 @@ class PanelViews : public QObject {
  public:
   PanelViews(Engine& engine, QWidget* form);
 
-  // Takes every property from the model; the widgets' signals are blocked meanwhile.
+  // Takes from the model the properties of the controls that changed since the last call
+  // (of all controls after the player's action); the widgets' signals are blocked meanwhile.
   void Sync();
 
   // The player acted on a control; ends the application when the action ended the program.
@@ -34,6 +37,7 @@ class PanelViews : public QObject {
   QWidget* form_;
   std::map<std::string, QWidget*> widgets_;
   std::string synced_focus_;
+  ControlChanges changes_;
 };
 
 }  // namespace tamrik::qt
