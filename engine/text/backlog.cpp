@@ -16,6 +16,14 @@ constexpr int kWheelLines = 3;
 constexpr Color kPanelColor = Rgb(236, 236, 244);
 constexpr Color kChoiceColor = Rgb(0, 0, 128);
 
+// Puts the saved frame back into the front surface, as a change the presentation sees.
+void RestoreFrame(Surface& img, const Surface& saved) {
+  const CopyMode mode = img.copy_mode;
+  img.copy_mode = CopyMode::SrcCopy;
+  img.CopyRect(saved.Bounds(), saved, saved.Bounds());
+  img.copy_mode = mode;
+}
+
 BacklogPage& CurrentPage(Backlog& b) {
   if (b.pages.empty()) b.pages.emplace_back();
   return b.pages.back();
@@ -51,7 +59,7 @@ int MaxFirstLine(const Backlog& b) {
 void Draw(Engine& e) {
   Backlog& b = e.backlog;
   Surface& img = e.gfx.IMG;
-  img = b.saved;
+  RestoreFrame(img, b.saved);
   for (int y = 0; y < img.Height(); ++y) {
     std::uint32_t* row = img.Row(y);
     for (int x = 0; x < img.Width(); ++x) row[x] = 0xFF000000u | ((row[x] >> 1) & 0x7F7F7Fu);
@@ -89,7 +97,7 @@ void Open(Engine& e) {
 
 void Close(Engine& e) {
   Backlog& b = e.backlog;
-  e.gfx.IMG = b.saved;
+  RestoreFrame(e.gfx.IMG, b.saved);
   b.saved.Release();
   e.shell.spf = b.saved_spf;
   b.open = false;
