@@ -101,9 +101,10 @@ void Tick_PresentWholeFrame(benchmark::State& state) {
 }
 BENCHMARK(Tick_PresentWholeFrame)->ArgName("scale")->Arg(100)->Arg(150)->Unit(benchmark::kMicrosecond);
 
-// A whole new frame on a 3840 x 2160 screen in the "fit" display mode: the picture fills
-// 2880 x 2160, stretched by nearest neighbour (0) or smoothly (1).
-void Tick_PresentWholeFrame4K(benchmark::State& state) {
+// A whole tick with a whole new frame on a 3840 x 2160 screen in the "fit" display mode: the
+// picture fills 2880 x 2160, stretched by nearest neighbour (0) or smoothly (1). It must stay
+// well within the tick's budget.
+void Present4K_WholeFrame(benchmark::State& state) {
   BenchGame game;
   auto h = StartPresenting(game, 100, kNewPicture);
   Engine& e = h->engine;
@@ -117,7 +118,7 @@ void Tick_PresentWholeFrame4K(benchmark::State& state) {
   h->Tick();
   for (auto _ : state) h->Tick();
 }
-BENCHMARK(Tick_PresentWholeFrame4K)->ArgName("fit_smooth")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Present4K_WholeFrame)->ArgName("fit_smooth")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tamrik::bench

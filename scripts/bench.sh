@@ -85,6 +85,9 @@ awk -v host="$(uname -m), $(nproc) cores" '
       } else if (n ~ /^Raster_/ && ref > 0) {
         r = t / ref
         row(n, show(t), sprintf("%.2f x memcpy", r), "<= 2 x", verdict(r <= 2))
+      } else if (n ~ /^Present4K_/) {
+        r = t / budget
+        row(n, show(t), sprintf("%.2f %% of 20 ms", 100 * r), "< 50 %", verdict(r < 0.5))
       } else if (n ~ /^Tick_/) {
         r = t / budget
         row(n, show(t), sprintf("%.2f %% of 20 ms", 100 * r), "< 10 %", verdict(r < 0.1))

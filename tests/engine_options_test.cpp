@@ -228,6 +228,35 @@ TEST_F(EngineOptionsTest, SmoothScalingBlendsNeighboursAndKeepsFlatAreas) {
   EXPECT_EQ(big.Pixel(1441, 1080) & 0xFFFFFF, 0);
 }
 
+TEST_F(EngineOptionsTest, SmoothPresentationOfChangedRectanglesEqualsAWholeSmoothStretch) {
+  for (const Point screen : {Point{1001, 777}, Point{1920, 1080}, Point{500, 380}}) {
+    Start({kClick}, screen.x, screen.y);
+    Apply([](EngineOptions& o) {
+      o.display = DisplayMode::Fit;
+      o.smooth = true;
+    });
+    Surface& img = e().gfx.IMG;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) img.SetPixel(x, y, Rgb(x * 7, y * 5, (x ^ y) * 3));
+    }
+    Present(e());
+    img.brush_color = Rgb(250, 10, 200);
+    img.FillRect({100, 50, 103, 51});
+    img.FillRect({639, 479, 640, 480});
+    img.brush_color = kWhite;
+    Present(e());
+    const Rect d = e().gfx.Disp.AsRect();
+    Surface whole(screen.x, screen.y, kBlack);
+    whole.StretchDrawSmooth(d, img);
+    for (int y = std::max(0, d.Top); y < std::min(screen.y, d.Bottom); ++y) {
+      for (int x = std::max(0, d.Left); x < std::min(screen.x, d.Right); ++x) {
+        ASSERT_EQ(e().gfx.screen.Pixel(x, y), whole.Pixel(x, y)) << screen.x << "x" << screen.y
+                                                                 << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(EngineOptionsTest, TheMusicVolumeReachesTheMediaPlayerAtOnce) {
   Start({kClick});
   EXPECT_EQ(h_->media.Volume(), 100);

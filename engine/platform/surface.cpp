@@ -172,6 +172,12 @@ void Surface::StretchDraw(const Rect& dst, const Surface& src, const Rect& clip)
   }
 }
 
+// The smooth stretch blends every pixel of a large window: its loops are worth vector code.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("O3")
+#endif
+
 namespace {
 
 // Blends two pixels, w/256 of b: red and blue travel together in one word, green alone.
@@ -256,13 +262,24 @@ void Surface::StretchDrawSmooth(const Rect& dst, const Surface& src, const Rect&
       std::memcpy(out, across[0], static_cast<std::size_t>(n) * 4);
     } else {
       stretch_across(below, 1);
-      for (int i = 0; i < n; ++i) out[i] = Blend(across[0][i], across[1][i], w);
+      // In blocks of a fixed size, which the compiler turns into vector code.
+      const std::uint32_t* a = across[0];
+      const std::uint32_t* b = across[1];
+      int i = 0;
+      for (; i + 16 <= n; i += 16) {
+        for (int k = 0; k < 16; ++k) out[i + k] = Blend(a[i + k], b[i + k], w);
+      }
+      for (; i < n; ++i) out[i] = Blend(a[i], b[i], w);
     }
     last_sy = sy;
     last_w = w;
     last_row = out;
   }
 }
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC pop_options
+#endif
 
 void Surface::FillRect(const Rect& r) {
   const int x0 = std::max(0, r.Left);
