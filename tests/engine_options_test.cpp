@@ -1,9 +1,14 @@
-// The engine's own options: the options file, the display modes with their mouse mapping,
+// The engine's own options: the options file and dialog, the display modes with their mouse mapping,
 // the music volume, auto-advance and the backlog.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSlider>
+#include <QSpinBox>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +20,7 @@
 #include "engine/shell/tick.h"
 #include "engine/text/choice.h"
 #include "engine/text/message.h"
+#include "platform/qt/options_dialog.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -526,3 +532,34 @@ TEST(OptionsRunner, TheNewInputVerbsAreChecked) {
 
 }  // namespace
 }  // namespace tamrik::test
+
+namespace tamrik::qt {
+namespace {
+
+TEST(OptionsDialog, EveryControlAppliesItsOptionAtOnce) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no widgets";
+  EngineOptions start;
+  start.music_volume = 80;
+  std::vector<EngineOptions> applied;
+  OptionsDialog dialog(start, [&](const EngineOptions& o) { applied.push_back(o); }, nullptr);
+  dialog.findChild<QComboBox*>("DisplayCombo")->setCurrentIndex(1);
+  dialog.findChild<QComboBox*>("ScalingCombo")->setCurrentIndex(1);
+  dialog.findChild<QSlider*>("VolumeSlider")->setValue(25);
+  dialog.findChild<QCheckBox*>("AutoAdvanceCheck")->setChecked(true);
+  dialog.findChild<QSpinBox*>("AutoBaseSpin")->setValue(300);
+  dialog.findChild<QSpinBox*>("AutoCharSpin")->setValue(15);
+  ASSERT_EQ(applied.size(), 6u);
+  EXPECT_EQ(applied[0].display, DisplayMode::Fit);
+  EXPECT_EQ(applied[0].music_volume, 80);
+  const EngineOptions& last = applied.back();
+  EXPECT_EQ(last.display, DisplayMode::Fit);
+  EXPECT_TRUE(last.smooth);
+  EXPECT_EQ(last.music_volume, 25);
+  EXPECT_TRUE(last.auto_advance);
+  EXPECT_EQ(last.auto_base_ms, 300);
+  EXPECT_EQ(last.auto_char_ms, 15);
+  EXPECT_FALSE(last.windowed);
+}
+
+}  // namespace
+}  // namespace tamrik::qt
