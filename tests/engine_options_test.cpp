@@ -1,5 +1,5 @@
-// The engine's own options: the options file and dialog, the display modes with their mouse mapping,
-// the music volume, auto-advance and the backlog.
+// The engine's own options: the options file and dialog, the display modes with their mouse
+// mapping, the music volume, auto-advance and the backlog.
 #include <gtest/gtest.h>
 
 #include <QApplication>

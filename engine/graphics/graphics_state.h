@@ -31,8 +31,9 @@ struct GraphicsState {
   Surface WALL;  // the wallpaper, kept apart so that CLS survives a repaint
   Surface screen;  // the window canvas, of the screen's size
   // The fault text (UTF-8) that the window's corner shows as last drawn, while nothing else
-  // has drawn on the window canvas since; drawing it again there would change no pixel.
-  // Everything that draws on the canvas (display.cpp) forgets it.
+  // has drawn over the corner since; drawing it again there would change no pixel. The
+  // canvas is drawn on only in display.cpp: a new canvas, the wallpaper and a presentation
+  // that reaches the corner forget it.
   std::string corner_text;
   bool wall_loaded = false;
 
