@@ -24,7 +24,7 @@ int ReadNumber(const std::string& file, std::string_view section, std::string_vi
   return ec == std::errc{} && end == v.data() + v.size() && n >= lo && n <= hi ? n : fallback;
 }
 
-// A word of two or three allowed ones; anything else gives the fallback.
+// One of two allowed words; anything else gives the fallback.
 bool ReadSwitch(const std::string& file, std::string_view section, std::string_view key,
                 std::string_view on, std::string_view off, bool fallback) {
   const std::string v = ReadProfileString(file, section, key, "");

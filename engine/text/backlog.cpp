@@ -52,7 +52,7 @@ bool PanelVisible(const Engine& e) {
 }
 
 int MaxFirstLine(const Backlog& b) {
-  return std::max(0, static_cast<int>(BacklogLines(b).size()) - kBacklogVisibleLines);
+  return std::max(0, static_cast<int>(b.shown.size()) - kBacklogVisibleLines);
 }
 
 // The picture shows dimmed around a panel that holds the lines from first_line on.
@@ -70,7 +70,7 @@ void Draw(Engine& e) {
   img.FillRect(kPanel);
   img.font = Font{};
   img.font.height = kFontHeight;
-  const std::vector<BacklogLine> lines = BacklogLines(b);
+  const std::vector<BacklogLine>& lines = b.shown;
   const int end = std::min(static_cast<int>(lines.size()), b.first_line + kBacklogVisibleLines);
   for (int i = b.first_line; i < end; ++i) {
     int x = kTextLeft;
@@ -91,6 +91,7 @@ void Open(Engine& e) {
   b.saved_spf = e.shell.spf;
   e.shell.spf = false;
   b.open = true;
+  b.shown = BacklogLines(b);
   b.first_line = MaxFirstLine(b);
   Draw(e);
 }
@@ -99,6 +100,7 @@ void Close(Engine& e) {
   Backlog& b = e.backlog;
   RestoreFrame(e.gfx.IMG, b.saved);
   b.saved.Release();
+  b.shown.clear();
   e.shell.spf = b.saved_spf;
   b.open = false;
 }

@@ -42,7 +42,9 @@ struct Backlog {
   std::deque<BacklogPage> pages;  // oldest first, at most kBacklogPages
   bool open = false;
   int first_line = 0;  // the first line shown, counted over all pages' lines
-  Surface saved;       // the front surface as it was when the backlog opened
+  // The lines shown while it is open (the pages cannot change then: the game stands still).
+  std::vector<BacklogLine> shown;
+  Surface saved;  // the front surface as it was when the backlog opened
   bool saved_spf = true;
 };
 
