@@ -76,12 +76,23 @@ std::string PadName(std::string_view s, std::size_t w) {
   return s.size() < w ? std::string(w - s.size(), ' ') + std::string(s) : std::string(s);
 }
 
+// A file time as system time. libc++ (the browser build's library) counts file times from
+// the system clock's epoch and has no file_clock::to_sys.
+std::chrono::system_clock::time_point SystemTime(std::filesystem::file_time_type stamp) {
+#if defined(_LIBCPP_VERSION)
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(stamp.time_since_epoch()));
+#else
+  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+      std::chrono::file_clock::to_sys(stamp));
+#endif
+}
+
 std::string FileDateText(const std::string& path) {
   std::error_code ec;
   const auto stamp = std::filesystem::last_write_time(ResolvePath(path), ec);
   if (ec) return std::string(kNoDate);
-  const std::time_t t =
-      std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(stamp));
+  const std::time_t t = std::chrono::system_clock::to_time_t(SystemTime(stamp));
   std::tm local{};
 #ifdef _WIN32
   if (localtime_s(&local, &t) != 0) return std::string(kNoDate);

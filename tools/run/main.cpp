@@ -216,7 +216,10 @@ int main(int argc, char** argv) {
 
   if (!o.state.empty()) {
     std::ofstream out(o.state);
-    out << tamrik::run::StateJson(h);
+    out << tamrik::run::StateJson(tamrik::run::StateView{
+        h.engine, h.codec, h.media.FileName(), !h.media.Stopped(), h.media.Volume(),
+        h.cursor.Visible(), h.dialogs.shown, h.dialogs.unrecorded, h.window.screen_text,
+        h.window.screen_text_unrecorded});
     if (!out) return Fail("cannot write state file " + o.state);
   }
   if (!shots_ok) return 1;

@@ -1,7 +1,6 @@
 #include "tools/run/state_dump.h"
 
 #include "engine/shell/engine.h"
-#include "platform/headless/headless_engine.h"
 #include "tools/run/json_writer.h"
 
 namespace tamrik::run {
@@ -61,7 +60,7 @@ const char* SoundSource(const Engine& e) {
 
 }  // namespace
 
-std::string StateJson(headless::HeadlessEngine& h) {
+std::string StateJson(const StateView& h) {
   Engine& e = h.engine;
   TextCodec& codec = h.codec;
   const ScriptState& s = e.script;
@@ -124,14 +123,14 @@ std::string StateJson(headless::HeadlessEngine& h) {
   j.EndArray();
   j.Key("bgmname"); j.String(codec.SjisToUtf8(e.music.bgmname));
   j.Key("bgmloop"); j.Bool(e.music.bgmloop);
-  j.Key("media_file"); j.String(h.media.FileName());
-  j.Key("media_playing"); j.Bool(!h.media.Stopped());
+  j.Key("media_file"); j.String(h.media_file);
+  j.Key("media_playing"); j.Bool(h.media_playing);
   j.Key("disp");
   j.BeginArray();
   for (int v : {g.Disp.Left, g.Disp.Top, g.Disp.Width, g.Disp.Height}) j.Int(v);
   j.EndArray();
   j.Key("cursor_number"); j.Int(g.CursorNumber);
-  j.Key("system_cursor_visible"); j.Bool(h.cursor.Visible());
+  j.Key("system_cursor_visible"); j.Bool(h.system_cursor_visible);
   j.Key("settings");
   j.BeginObject();
   j.Key("reso"); j.Int(Value(e, "ResoSpin"));
@@ -161,7 +160,7 @@ std::string StateJson(headless::HeadlessEngine& h) {
   j.EndArray();
   j.Key("dialogs");
   j.BeginArray();
-  for (const auto& d : h.dialogs.shown) {
+  for (const auto& d : h.dialogs) {
     j.BeginObject();
     j.Key("tick"); j.Int(d.tick);
     j.Key("kind"); j.String(KindName(d.kind));
@@ -170,10 +169,10 @@ std::string StateJson(headless::HeadlessEngine& h) {
     j.EndObject();
   }
   j.EndArray();
-  j.Key("dialogs_unrecorded"); j.Int(static_cast<std::int64_t>(h.dialogs.unrecorded));
+  j.Key("dialogs_unrecorded"); j.Int(static_cast<std::int64_t>(h.dialogs_unrecorded));
   j.Key("screen_text");
   j.BeginArray();
-  for (const auto& [tick, text] : h.window.screen_text) {
+  for (const auto& [tick, text] : h.screen_text) {
     j.BeginObject();
     j.Key("tick"); j.Int(tick);
     j.Key("text"); j.String(text);
@@ -181,7 +180,7 @@ std::string StateJson(headless::HeadlessEngine& h) {
   }
   j.EndArray();
   j.Key("screen_text_unrecorded");
-  j.Int(static_cast<std::int64_t>(h.window.screen_text_unrecorded));
+  j.Int(static_cast<std::int64_t>(h.screen_text_unrecorded));
   j.Key("backlog");
   j.BeginObject();
   j.Key("open"); j.Bool(e.backlog.open);
@@ -195,7 +194,7 @@ std::string StateJson(headless::HeadlessEngine& h) {
   j.Key("display"); j.String(std::string(DisplayModeName(o.display)));
   j.Key("scaling"); j.String(o.smooth ? "smooth" : "nearest");
   j.Key("music_volume"); j.Int(o.music_volume);
-  j.Key("media_volume"); j.Int(h.media.Volume());
+  j.Key("media_volume"); j.Int(h.media_volume);
   j.Key("auto_advance"); j.Bool(o.auto_advance);
   j.Key("auto_base_ms"); j.Int(o.auto_base_ms);
   j.Key("auto_char_ms"); j.Int(o.auto_char_ms);

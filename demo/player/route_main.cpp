@@ -1,0 +1,33 @@
+// tamrik-demo-route: plays the demo title's straight-through route with the scripted player
+// and writes it down as a tamrik-run input script, with the ticks where its notable moments
+// fall (a picture pick waits, the telescope animation runs, the ending card shows), so that
+// another front end (the browser page) can play the very same game and be compared.
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "demo/player/demo_player.h"
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::cerr << "usage: tamrik-demo-route DATA_DIR SLOTS_DIR SCRIPT_OUT MOMENTS_OUT\n";
+    return 2;
+  }
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  tamrik::demo::Player player(argv[1], argv[2], tamrik::demo::StraightThroughPlan());
+  const std::string& script = player.Play(60000);
+  if (!player.engine().shell.ended) {
+    std::cerr << "tamrik-demo-route: the demo did not end within 60000 ticks\n";
+    return 1;
+  }
+  std::ofstream(argv[3]) << script;
+  std::ofstream moments(argv[4]);
+  moments << "{\"ticks\": " << player.tick() << ", \"pick\": " << player.FirstSeen("PickPressProc")
+          << ", \"anime\": " << player.FirstSeen("AnimeProc") << ", \"end\": " << player.Shown("END")
+          << "}\n";
+  return moments ? 0 : 1;
+}

@@ -1,0 +1,51 @@
+// The engine's message boxes as in-page modal dialogs with the same texts and buttons. The
+// engine's call that shows one waits for the answer. Enter takes the first button; Escape
+// (closing the box) takes its last one (Cancel or No), or OK.
+const CAPTIONS = ['OK', 'キャンセル', 'はい', 'いいえ'];  // by the engine's button codes
+const KINDS = ['error', 'information', 'confirmation'];
+const ICONS = ['✖', 'ℹ', '?'];
+
+export function createDialogs(host) {
+  const dialog = document.createElement('dialog');
+  dialog.id = 'message-box';
+  host.appendChild(dialog);
+  return {
+    element: dialog,
+    show(kind, message, codes) {
+      return new Promise((resolve) => {
+        dialog.replaceChildren();
+        dialog.dataset.kind = KINDS[kind] || 'information';
+        const body = document.createElement('div');
+        body.className = 'message-body';
+        const icon = document.createElement('span');
+        icon.className = 'message-icon';
+        icon.textContent = ICONS[kind] || ICONS[1];
+        const text = document.createElement('p');
+        text.className = 'message-text';
+        text.textContent = message;
+        body.append(icon, text);
+        const row = document.createElement('div');
+        row.className = 'message-buttons';
+        const answer = (code) => {
+          dialog.close();
+          resolve(code);
+        };
+        for (const code of codes) {
+          const button = document.createElement('button');
+          button.type = 'button';
+          button.dataset.answer = ['OK', 'Cancel', 'Yes', 'No'][code];
+          button.textContent = CAPTIONS[code] || 'OK';
+          button.addEventListener('click', () => answer(code));
+          row.appendChild(button);
+        }
+        dialog.append(body, row);
+        dialog.oncancel = (event) => {
+          event.preventDefault();
+          answer(codes[codes.length - 1]);
+        };
+        dialog.showModal();
+        row.firstChild.focus();
+      });
+    },
+  };
+}

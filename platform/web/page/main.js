@@ -1,0 +1,366 @@
+// The page: loads the engine, its fonts and files, runs its 20 ms tick from the browser's
+// frame callback, shows the window canvas scaled to fit (4:3 kept, nearest neighbour), and
+// hands the player's pointer, keys and panel actions to the engine.
+import { codec } from './codec.js';
+import { createDialogs } from './dialogs.js';
+import { createPanels } from './panels.js';
+import { createStorage, droppedEntries, PATHS } from './storage.js';
+import { loadFonts, text } from './text.js';
+
+const WIDTH = 640;
+const HEIGHT = 480;
+const TICK_MS = 20;
+const params = new URLSearchParams(location.search);
+// Test mode: ticks only when asked (window.tamrik.advance) and the clock of the headless
+// runner, so that the same input gives the same game.
+const testMode = params.has('test');
+
+const stage = document.getElementById('stage');
+const canvas = document.getElementById('screen');
+const context = canvas.getContext('2d');
+const status = document.getElementById('status');
+const image = context.createImageData(WIDTH, HEIGHT);
+const imagePixels = new Uint32Array(image.data.buffer);
+
+let Module = null;
+let storage = null;
+let panels = null;
+let dialogs = null;
+let running = false;
+let ownGame = false;
+let queue = Promise.resolve();  // the engine's calls, one at a time
+let inCall = 0;
+
+// Runs fn (which calls into the engine) after every earlier call has returned.
+function engineCall(fn) {
+  const result = queue.then(async () => {
+    ++inCall;
+    try {
+      return await fn();
+    } finally {
+      --inCall;
+    }
+  });
+  queue = result.catch((err) => console.error(err));
+  return result;
+}
+
+function call(name, ...args) {
+  const types = args.map((a) => (typeof a === 'string' ? 'string' : 'number'));
+  return Module.ccall(name, 'number', types, args, { async: true });
+}
+
+// Copies what the engine changed on its window canvas onto the page's canvas.
+function present(all = false) {
+  const rect = Module._malloc(16);
+  const changed = Module._web_take_invalid(rect);
+  let [left, top, right, bottom] = Module.HEAP32.subarray(rect >> 2, (rect >> 2) + 4);
+  Module._free(rect);
+  if (all) [left, top, right, bottom] = [0, 0, WIDTH, HEIGHT];
+  else if (!changed) return;
+  left = Math.max(0, left);
+  top = Math.max(0, top);
+  right = Math.min(WIDTH, right);
+  bottom = Math.min(HEIGHT, bottom);
+  if (right <= left || bottom <= top) return;
+  const screen = Module._web_screen() >> 2;
+  const heap = Module.HEAPU32;
+  for (let y = top; y < bottom; ++y) {
+    let from = screen + y * WIDTH + left;
+    let to = y * WIDTH + left;
+    for (let x = left; x < right; ++x) {
+      const p = heap[from++];
+      imagePixels[to++] = 0xff000000 | (p & 0xff00) | ((p >> 16) & 0xff) | ((p & 0xff) << 16);
+    }
+  }
+  context.putImageData(image, 0, 0, left, top, right - left, bottom - top);
+}
+
+function syncPanels() {
+  panels.sync(Module.UTF8ToString(Module._web_controls_json()));
+}
+
+async function tick() {
+  const alive = await call('web_tick');
+  present();
+  syncPanels();
+  if (!alive) ended();
+  return alive;
+}
+
+function ended() {
+  running = false;
+  document.body.classList.add('ended');
+  status.textContent = 'ゲームは終了しました。ページを読み込み直すと最初から始まります。';
+  storage.persist();
+}
+
+// Ticks from the frame callback at the engine's pace: the time passed is counted out in
+// 20 ms ticks, so a 60 or 144 Hz display neither skips nor doubles one; after a stall (the
+// tab in the background) the game goes on where it stood rather than catching up.
+let last = null;
+let owed = 0;
+let lastSave = 0;
+function frame(now) {
+  requestAnimationFrame(frame);
+  if (!running || document.hidden) {
+    last = null;
+    return;
+  }
+  if (last === null) last = now;
+  owed = Math.min(owed + (now - last), 5 * TICK_MS);
+  last = now;
+  if (inCall) return;  // a message box is open, or a tick still runs
+  let ticks = 0;
+  while (owed >= TICK_MS && ticks < 3) {
+    owed -= TICK_MS;
+    ++ticks;
+  }
+  if (ticks) {
+    engineCall(async () => {
+      for (let i = 0; i < ticks && running; ++i) {
+        const start = performance.now();
+        await tick();
+        tickTimes.push(performance.now() - start);
+        if (tickTimes.length > 100000) tickTimes.shift();
+      }
+    });
+  }
+  if (now - lastSave > 2000) {
+    lastSave = now;
+    storage.persist();
+  }
+}
+const tickTimes = [];
+
+// Fits the stage into the window: whole 4:3 picture, centred.
+function layOut() {
+  const scale = Math.min(window.innerWidth / WIDTH, window.innerHeight / HEIGHT);
+  stage.style.transform = `translate(${(window.innerWidth - WIDTH * scale) / 2}px, ${(window.innerHeight - HEIGHT * scale) / 2}px) scale(${scale})`;
+}
+
+// The canvas pixel under a pointer event.
+function pointerAt(event) {
+  const r = canvas.getBoundingClientRect();
+  const x = Math.floor(((event.clientX - r.left) * WIDTH) / r.width);
+  const y = Math.floor(((event.clientY - r.top) * HEIGHT) / r.height);
+  return [Math.max(0, Math.min(WIDTH - 1, x)), Math.max(0, Math.min(HEIGHT - 1, y))];
+}
+
+function unlockSound() {
+  if (Module && Module.tamrikMusic && Module.tamrikMusic.unlock) Module.tamrikMusic.unlock();
+  document.body.classList.add('sound-on');
+}
+
+function wireInput() {
+  canvas.addEventListener('pointermove', (e) => {
+    if (Module) Module._web_pointer(...pointerAt(e));
+  });
+  canvas.addEventListener('pointerdown', (e) => {
+    unlockSound();
+    if (!running || inCall) return;
+    Module._web_pointer(...pointerAt(e));
+    canvas.setPointerCapture(e.pointerId);
+    Module._web_mouse_down(e.button === 0 ? 0 : e.button === 2 ? 1 : 2);
+    e.preventDefault();
+  });
+  canvas.addEventListener('pointerup', (e) => {
+    if (!running || inCall) return;
+    Module._web_pointer(...pointerAt(e));
+    Module._web_mouse_up();
+  });
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  let wheelRest = 0;
+  canvas.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    if (!running || inCall) return;
+    wheelRest += e.deltaMode === 0 ? -e.deltaY : -e.deltaY * 40;
+    const notches = Math.trunc(wheelRest / 100);
+    wheelRest -= notches * 100;
+    if (notches) Module._web_wheel(notches);
+  }, { passive: false });
+
+  const engineKeys = { PageUp: 0, PageDown: 1, ArrowUp: 2, ArrowDown: 3, Escape: 4 };
+  const typing = (t) => t && (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA' || t.closest('dialog'));
+  document.addEventListener('keydown', (e) => {
+    unlockSound();
+    if (!running || inCall || typing(e.target)) return;
+    if (e.key.startsWith('F') && e.key.length > 1) return;  // the browser's own keys
+    const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+    Module._web_key_down(mods);
+    const plain = !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey;
+    if (plain && e.key in engineKeys) Module._web_engine_key(engineKeys[e.key]);
+    else if (plain && (e.key === 'a' || e.key === 'A') && !e.repeat) Module._web_engine_key(5);
+    if (e.key in engineKeys || e.key === ' ') e.preventDefault();
+  });
+  document.addEventListener('keyup', (e) => {
+    if (!running || inCall || typing(e.target)) return;
+    Module._web_key_up();
+  });
+}
+
+function wireMenu() {
+  const menu = document.getElementById('menu');
+  const folderInput = document.getElementById('folder-input');
+  const slotInput = document.getElementById('slot-input');
+  document.getElementById('menu-button').addEventListener('click', () => {
+    menu.hidden = !menu.hidden;
+    if (!menu.hidden) listSlots();
+  });
+  document.getElementById('open-game').addEventListener('click', () => folderInput.click());
+  folderInput.addEventListener('change', async () => {
+    const entries = Array.from(folderInput.files, (file) => ({ path: file.webkitRelativePath || file.name, file }));
+    await takeGame(entries);
+  });
+  document.getElementById('play-demo').addEventListener('click', async () => {
+    await storage.forgetGame();
+    location.reload();
+  });
+  document.getElementById('upload-slots').addEventListener('click', () => slotInput.click());
+  slotInput.addEventListener('change', async () => {
+    const refused = await storage.uploadSlots(ownGame, Array.from(slotInput.files));
+    note(refused.length
+      ? `読み込めないファイル: ${refused.join(', ')}（DATA01〜DATA06、1088 バイトのセーブファイルのみ）`
+      : 'セーブファイルを読み込みました。');
+    listSlots();
+  });
+  document.addEventListener('dragover', (e) => e.preventDefault());
+  document.addEventListener('drop', async (e) => {
+    e.preventDefault();
+    await takeGame(await droppedEntries(e.dataTransfer.items));
+  });
+}
+
+function note(message) {
+  document.getElementById('menu-note').textContent = message;
+}
+
+async function takeGame(entries) {
+  const problem = await storage.importGame(entries);
+  if (problem) {
+    note(problem);
+    document.getElementById('menu').hidden = false;
+    return;
+  }
+  location.reload();
+}
+
+function listSlots() {
+  const list = document.getElementById('slot-files');
+  list.replaceChildren();
+  for (const { name, bytes } of storage.slots(ownGame)) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    a.download = name;
+    a.textContent = name;
+    const li = document.createElement('li');
+    li.append(a);
+    list.append(li);
+  }
+}
+
+// Compares the page's canvas with a reference picture (a PNG of the same size): how many
+// pixels differ, and by how much at most in one channel.
+async function compareCanvas(url) {
+  const img = new Image();
+  img.src = url;
+  await img.decode();
+  const c = document.createElement('canvas');
+  c.width = img.width;
+  c.height = img.height;
+  const cx = c.getContext('2d', { willReadFrequently: true });
+  cx.drawImage(img, 0, 0);
+  const want = cx.getImageData(0, 0, c.width, c.height).data;
+  const have = context.getImageData(0, 0, WIDTH, HEIGHT).data;
+  if (img.width !== WIDTH || img.height !== HEIGHT) return { size: false };
+  let different = 0;
+  let maxDelta = 0;
+  const diff = new Uint8Array(WIDTH * HEIGHT);
+  for (let i = 0; i < WIDTH * HEIGHT; ++i) {
+    let d = 0;
+    for (let k = 0; k < 3; ++k) d = Math.max(d, Math.abs(want[i * 4 + k] - have[i * 4 + k]));
+    if (d) {
+      ++different;
+      diff[i] = 1;
+    }
+    maxDelta = Math.max(maxDelta, d);
+  }
+  return { size: true, different, maxDelta, total: WIDTH * HEIGHT };
+}
+
+async function boot() {
+  status.textContent = '読み込み中…';
+  const base = new URL('.', location.href).href;
+  await loadFonts(base);
+  const page = {
+    codec,
+    text,
+    dialogs: null,
+    setPointerVisible(visible) {
+      canvas.style.cursor = visible ? 'default' : 'none';
+    },
+  };
+  Module = await window.createTamrik({
+    tamrikPage: page,
+    preRun: [(m) => { m.ENV.TAMRIK_WINDIR = PATHS.config; }],
+    print: (line) => console.log(line),
+    printErr: (line) => console.warn(line),
+  });
+  dialogs = createDialogs(document.body);
+  page.dialogs = dialogs;
+  storage = createStorage(Module);
+  await storage.mount();
+  panels = createPanels(stage, (name, action, argument = '') =>
+    engineCall(async () => {
+      if (!running) return;
+      const alive = !!(await call('web_act', name, action, argument)) && !Module._web_ended();
+      present();
+      syncPanels();
+      if (!alive && Module._web_ended()) ended();
+    }));
+  wireInput();
+  wireMenu();
+  layOut();
+  window.addEventListener('resize', layOut);
+  document.addEventListener('visibilitychange', () => {
+    if (Module.tamrikMusic && Module.tamrikMusic.pause) Module.tamrikMusic.pause(document.hidden);
+    if (document.hidden) storage.persist();
+  });
+
+  ownGame = !testMode && storage.hasOwnGame();
+  const where = storage.prepare(ownGame);
+  Module._web_create(testMode ? 1 : 0);
+  running = true;
+  const started = await engineCall(() => call('web_start', where.data, where.slots));
+  present(true);
+  syncPanels();
+  if (!started) ended();
+  status.textContent = testMode ? '' : 'クリックすると音が出ます。';
+  if (!testMode) requestAnimationFrame(frame);
+  await storage.persist();
+}
+
+// What tests and the benchmark script use.
+window.tamrik = {
+  testMode,
+  ready: null,
+  // Runs n ticks (test mode); returns the number of the last tick run.
+  advance: (n) => engineCall(async () => {
+    for (let i = 0; i < n && running; ++i) {
+      const start = performance.now();
+      await tick();
+      tickTimes.push(performance.now() - start);
+    }
+    return Module._web_tick_count();
+  }),
+  state: () => engineCall(() => Module.UTF8ToString(Module._web_state_json())),
+  compareCanvas,
+  tickTimes: () => tickTimes.slice(),
+  persist: () => storage.persist(),
+  busy: () => inCall > 0,
+};
+window.tamrik.ready = boot().catch((err) => {
+  console.error('the game could not start:', err);
+  status.textContent = `起動できませんでした: ${err}`;
+  throw err;
+});

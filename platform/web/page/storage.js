@@ -1,0 +1,180 @@
+// The page's files. The demo title is built in (/demo); the player's own game and every slot
+// file live in the browser's persistent storage (IndexedDB, mounted at /persist), so the next
+// visit starts at once. Slot files are the desktop's very bytes: they can be downloaded and
+// uploaded, and a game moves between the two.
+export const SLOT_SIZE = 1088;
+const ROOT = '/persist';
+export const PATHS = {
+  demoData: '/demo/data/',
+  demoStart: '/demo/DATA00',
+  demoSlots: `${ROOT}/demo-slots/`,
+  game: `${ROOT}/game/`,
+  gameSlots: `${ROOT}/game-slots/`,
+  config: `${ROOT}/config`,
+};
+
+export function createStorage(Module) {
+  const FS = Module.FS;
+  let syncing = null;
+  let again = false;
+
+  const exists = (path) => FS.analyzePath(path).exists;
+  const ensureDir = (path) => {
+    let at = '';
+    for (const part of path.split('/').filter(Boolean)) {
+      at += `/${part}`;
+      if (!exists(at)) FS.mkdir(at);
+    }
+  };
+  const removeTree = (path) => {
+    if (!exists(path)) return;
+    for (const name of FS.readdir(path)) {
+      if (name === '.' || name === '..') continue;
+      const child = `${path}/${name}`;
+      if (FS.isDir(FS.stat(child).mode)) removeTree(child);
+      else FS.unlink(child);
+    }
+    FS.rmdir(path);
+  };
+  const slotsOf = (game) => (game ? PATHS.gameSlots : PATHS.demoSlots);
+
+  const storage = {
+    // Mounts the persistent storage and reads it in.
+    async mount() {
+      ensureDir(ROOT);
+      FS.mount(Module.IDBFS, {}, ROOT);
+      await new Promise((resolve) => FS.syncfs(true, () => resolve()));
+      for (const dir of [PATHS.demoSlots, PATHS.gameSlots, PATHS.config]) ensureDir(dir);
+    },
+
+    // Writes what changed to the persistent storage; calls made while one runs are joined.
+    async persist() {
+      if (syncing) {
+        again = true;
+        return syncing;
+      }
+      syncing = new Promise((resolve) => FS.syncfs(false, (err) => {
+        if (err) console.warn('saving to the browser storage failed:', err);
+        resolve();
+      }));
+      await syncing;
+      syncing = null;
+      if (again) {
+        again = false;
+        await storage.persist();
+      }
+    },
+
+    hasOwnGame() {
+      return exists(`${PATHS.game}DATA00`);
+    },
+
+    // The data folder and the slot folder of the game to play, with the start-up slot in
+    // place (a new slot folder gets the game's DATA00).
+    prepare(ownGame) {
+      const slots = slotsOf(ownGame);
+      ensureDir(slots);
+      if (!exists(`${slots}DATA00`)) {
+        FS.writeFile(`${slots}DATA00`, FS.readFile(ownGame ? `${PATHS.game}DATA00` : PATHS.demoStart));
+      }
+      return { data: ownGame ? PATHS.game : PATHS.demoData, slots };
+    },
+
+    // Takes the player's own game from a list of { path, file } (a folder picked or dropped):
+    // the folder holding DATA00 beside SNX (any letter case) is the game's data folder; slot
+    // files DATA01-DATA06 are taken from it or from the folder above it (an install folder
+    // holding its copy of the medium). Returns an error text, or '' when the game was taken.
+    async importGame(entries) {
+      const lower = entries.map((e) => e.path.replace(/\\/g, '/').replace(/^\/+/, ''));
+      const dirOf = (p) => (p.includes('/') ? p.slice(0, p.lastIndexOf('/') + 1) : '');
+      const nameOf = (p) => p.slice(p.lastIndexOf('/') + 1);
+      let root = null;
+      for (const p of lower) {
+        if (nameOf(p).toUpperCase() !== 'DATA00') continue;
+        const dir = dirOf(p);
+        const hasScenario = lower.some((q) => q.toUpperCase().startsWith(`${dir}SNX/`.toUpperCase()));
+        if (hasScenario && (root === null || dir.length < root.length)) root = dir;
+      }
+      if (root === null) return 'ゲームのフォルダ（DATA00 と SNX のあるフォルダ）が見つかりません。';
+      const parent = root ? dirOf(root.slice(0, -1)) : null;
+      removeTree(PATHS.game.slice(0, -1));
+      ensureDir(PATHS.game);
+      for (let i = 0; i < entries.length; ++i) {
+        const p = lower[i];
+        if (!p.startsWith(root) || p.split('/').includes('..')) continue;
+        const rel = p.slice(root.length);
+        ensureDir(PATHS.game + dirOf(rel));
+        FS.writeFile(PATHS.game + rel, new Uint8Array(await entries[i].file.arrayBuffer()));
+      }
+      ensureDir(PATHS.gameSlots);
+      for (let n = 0; n <= 6; ++n) {
+        const name = `DATA0${n}`;
+        const found = [root, parent].filter((d) => d !== null)
+          .map((d) => lower.findIndex((p) => dirOf(p) === d && nameOf(p).toUpperCase() === name))
+          .find((i) => i >= 0);
+        if (found === undefined) continue;
+        const bytes = new Uint8Array(await entries[found].file.arrayBuffer());
+        if (bytes.length === SLOT_SIZE) FS.writeFile(PATHS.gameSlots + name, bytes);
+      }
+      await storage.persist();
+      return '';
+    },
+
+    async forgetGame() {
+      removeTree(PATHS.game.slice(0, -1));
+      await storage.persist();
+    },
+
+    // The slot files of a game: [{ name, bytes }].
+    slots(ownGame) {
+      const dir = slotsOf(ownGame);
+      const out = [];
+      for (let n = 0; n <= 6; ++n) {
+        const path = `${dir}DATA0${n}`;
+        if (exists(path)) out.push({ name: `DATA0${n}`, bytes: FS.readFile(path) });
+      }
+      return out;
+    },
+
+    // Takes uploaded slot files; returns the names refused.
+    async uploadSlots(ownGame, files) {
+      const refused = [];
+      for (const file of files) {
+        const name = file.name.toUpperCase();
+        if (!/^DATA0[0-6]$/.test(name) || file.size !== SLOT_SIZE) {
+          refused.push(file.name);
+          continue;
+        }
+        FS.writeFile(slotsOf(ownGame) + name, new Uint8Array(await file.arrayBuffer()));
+      }
+      await storage.persist();
+      return refused;
+    },
+  };
+  return storage;
+}
+
+// The files of a dropped folder, as { path, file }.
+export async function droppedEntries(items) {
+  const out = [];
+  const walk = async (entry, prefix) => {
+    if (entry.isFile) {
+      const file = await new Promise((resolve, reject) => entry.file(resolve, reject));
+      out.push({ path: prefix + entry.name, file });
+    } else if (entry.isDirectory) {
+      const reader = entry.createReader();
+      for (;;) {
+        const batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+        if (!batch.length) break;
+        for (const child of batch) await walk(child, `${prefix}${entry.name}/`);
+      }
+    }
+  };
+  const roots = [];
+  for (const item of items) {
+    const entry = item.webkitGetAsEntry && item.webkitGetAsEntry();
+    if (entry) roots.push(entry);
+  }
+  for (const entry of roots) await walk(entry, '');
+  return out;
+}

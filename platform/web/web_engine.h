@@ -1,0 +1,44 @@
+// The engine core on the browser page's platform services: what the page's exported entry
+// points (web_exports.cpp) drive.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/shell/control_changes.h"
+#include "engine/shell/engine.h"
+#include "engine/shell/startup.h"
+#include "platform/web/bmp_image_loader.h"
+#include "platform/web/web_media_player.h"
+#include "platform/web/web_platform.h"
+#include "platform/web/web_text.h"
+
+namespace tamrik::web {
+
+// The page's screen: the game's canvas at its own size, which the page scales to fit.
+inline constexpr int kScreenWidth = 640, kScreenHeight = 480;
+
+class WebEngine {
+ public:
+  // repeating: the clock counts 20 ms per tick from midnight, as the headless runner's, so
+  // that the page and the runner draw the same random numbers (the page's test mode).
+  explicit WebEngine(bool repeating);
+
+  bool Start(const StartupOptions& options);
+  void Tick();
+
+  BmpImageLoader images;
+  WebTextCodec codec;
+  WebTextRenderer text{codec};
+  WebDialogs dialogs;
+  WebMediaPlayer media;
+  WebCursor cursor;
+  WebWindow window{kScreenWidth, kScreenHeight};
+  WebClock clock;
+  Platform platform;
+  Engine engine;
+  ControlChanges control_changes;
+};
+
+}  // namespace tamrik::web

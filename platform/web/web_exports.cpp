@@ -1,0 +1,129 @@
+// The engine's entry points for the page's script. The page calls them one at a time (a call
+// that shows a message box is suspended until the box is answered, and the page starts no
+// other call meanwhile); those that can show a box are called asynchronously.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/graphics/display.h"
+#include "engine/shell/tick.h"
+#include "platform/web/controls_json.h"
+#include "platform/web/web_engine.h"
+#include "tools/run/state_dump.h"
+
+namespace {
+
+std::unique_ptr<tamrik::web::WebEngine> g_engine;
+std::string g_text;  // the last string handed to the page
+
+tamrik::web::WebEngine& W() { return *g_engine; }
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_create(int repeating) {
+  g_engine = std::make_unique<tamrik::web::WebEngine>(repeating != 0);
+}
+
+// Runs the start-up sequence; 1 while the game runs, 0 when it ended during start-up.
+EMSCRIPTEN_KEEPALIVE int web_start(const char* data_dir, const char* slots_dir) {
+  tamrik::StartupOptions options;
+  options.exe_folder = slots_dir;
+  options.data_dir = std::string(data_dir);
+  return W().Start(options) && !W().engine.shell.ended ? 1 : 0;
+}
+
+// One tick of the frame timer; 1 while the game runs.
+EMSCRIPTEN_KEEPALIVE int web_tick() {
+  W().Tick();
+  return W().engine.shell.ended ? 0 : 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int web_ended() { return W().engine.shell.ended ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int web_tick_count() { return static_cast<int>(W().engine.shell.tick); }
+
+EMSCRIPTEN_KEEPALIVE void web_pointer(int x, int y) { W().cursor.position = {x, y}; }
+
+// button: 0 left, 1 right, 2 another.
+EMSCRIPTEN_KEEPALIVE void web_mouse_down(int button) {
+  using tamrik::MouseButton;
+  tamrik::FormMouseDown(W().engine, button == 0   ? MouseButton::Left
+                                    : button == 1 ? MouseButton::Right
+                                                  : MouseButton::Other);
+}
+EMSCRIPTEN_KEEPALIVE void web_mouse_up() { tamrik::FormMouseUp(W().engine); }
+
+// mods: 1 Shift, 2 Ctrl, 4 Alt.
+EMSCRIPTEN_KEEPALIVE void web_key_down(int mods) {
+  tamrik::FormKeyDown(W().engine, {(mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0});
+}
+EMSCRIPTEN_KEEPALIVE void web_key_up() { tamrik::FormKeyUp(W().engine); }
+EMSCRIPTEN_KEEPALIVE void web_wheel(int notches) { tamrik::FormWheel(W().engine, notches); }
+// key: the EngineKey's value (PageUp, PageDown, Up, Down, Escape, AutoAdvance).
+EMSCRIPTEN_KEEPALIVE void web_engine_key(int key) {
+  if (key >= 0 && key <= static_cast<int>(tamrik::EngineKey::AutoAdvance)) {
+    tamrik::FormEngineKey(W().engine, static_cast<tamrik::EngineKey>(key));
+  }
+}
+
+// The player acted on a panel control (action: the ControlAction's value).
+EMSCRIPTEN_KEEPALIVE int web_act(const char* name, int action, const char* argument) {
+  W().control_changes.Forget();
+  if (action < 0 || action > static_cast<int>(tamrik::ControlAction::Change)) return 0;
+  try {
+    return tamrik::ActOnControl(W().engine, name, static_cast<tamrik::ControlAction>(action),
+                                argument)
+               ? 1
+               : 0;
+  } catch (const tamrik::ShutdownSignal&) {
+    return 1;
+  }
+}
+
+// The panel controls that changed since the last call, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* web_controls_json() {
+  g_text = tamrik::web::ControlsJson(W().engine.controls,
+                                     W().control_changes.Take(W().engine.controls));
+  return g_text.c_str();
+}
+
+// The runner's state file for this page's game.
+EMSCRIPTEN_KEEPALIVE const char* web_state_json() {
+  auto& w = W();
+  g_text = tamrik::run::StateJson(tamrik::run::StateView{
+      w.engine, w.codec, w.media.FileName(), !w.media.Stopped(), w.media.Volume(),
+      w.cursor.Visible(), w.dialogs.shown, w.dialogs.unrecorded, w.window.screen_text,
+      w.window.screen_text_unrecorded});
+  return g_text.c_str();
+}
+
+// The window canvas (the screen's size) and the part of it not yet shown: out gets left,
+// top, right, bottom; returns 0 when nothing changed.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* web_screen() { return std::as_const(W().engine.gfx.screen).Data(); }
+EMSCRIPTEN_KEEPALIVE int web_take_invalid(int* out) {
+  tamrik::Region& r = W().window.invalidated;
+  if (r.Empty()) return 0;
+  const tamrik::Rect b = r.Bounds();
+  r.Clear();
+  out[0] = b.Left;
+  out[1] = b.Top;
+  out[2] = b.Right;
+  out[3] = b.Bottom;
+  return 1;
+}
+
+// The front surface (640 x 480) for screenshots; null once the program freed it.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* web_front() {
+  const tamrik::Surface& s = W().engine.gfx.IMG;
+  return s.IsEmpty() ? nullptr : s.Data();  // const: reading marks nothing
+}
+
+EMSCRIPTEN_KEEPALIVE void web_set_volume(int percent) {
+  W().engine.options.music_volume = percent;
+  W().media.SetVolume(percent);
+}
+
+}  // extern "C"
