@@ -275,17 +275,21 @@ async function compareCanvas(url) {
   if (img.width !== WIDTH || img.height !== HEIGHT) return { size: false };
   let different = 0;
   let maxDelta = 0;
-  const diff = new Uint8Array(WIDTH * HEIGHT);
+  const box = [WIDTH, HEIGHT, 0, 0];
   for (let i = 0; i < WIDTH * HEIGHT; ++i) {
     let d = 0;
     for (let k = 0; k < 3; ++k) d = Math.max(d, Math.abs(want[i * 4 + k] - have[i * 4 + k]));
-    if (d) {
-      ++different;
-      diff[i] = 1;
-    }
+    if (!d) continue;
+    ++different;
     maxDelta = Math.max(maxDelta, d);
+    const x = i % WIDTH;
+    const y = Math.floor(i / WIDTH);
+    box[0] = Math.min(box[0], x);
+    box[1] = Math.min(box[1], y);
+    box[2] = Math.max(box[2], x + 1);
+    box[3] = Math.max(box[3], y + 1);
   }
-  return { size: true, different, maxDelta, total: WIDTH * HEIGHT };
+  return { size: true, different, maxDelta, box: different ? box : null, total: WIDTH * HEIGHT };
 }
 
 async function boot() {

@@ -31,6 +31,9 @@ export async function open(browser, url, errors) {
   });
   page.on('pageerror', (e) => errors.push(`page: ${e.message}`));
   page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
+  page.on('response', (r) => {
+    if (r.status() >= 400) errors.push(`${r.status()}: ${r.url()}`);
+  });
   await page.goto(url, { waitUntil: 'load' });
   await page.evaluate(() => window.tamrik.ready);
   return page;

@@ -1,0 +1,173 @@
+// Plays a tamrik-run input script on the page through real browser input: the pointer and
+// the keys through Chromium's input events, panel actions as clicks and typing on the page's
+// elements, message boxes answered by clicking their buttons. Moves are given in the
+// runner's screen pixels; offset turns them into the page's canvas pixels.
+
+// Parses "T VERB ARGS" lines (as the runner does; "widget NAME text" keeps the rest).
+export function parseScript(text) {
+  const events = [];
+  for (const raw of text.split('\n')) {
+    const line = raw.replace(/\r$/, '');
+    if (!line.trim() || line.trim().startsWith('#')) continue;
+    const m = /^(\d+)\s+(\S+)\s*(.*)$/.exec(line);
+    if (!m) throw new Error(`bad input line: ${line}`);
+    const [, tick, verb, rest] = m;
+    let args = rest.split(/\s+/).filter(Boolean);
+    if (verb === 'widget' && args[1] === 'text') {
+      const at = rest.indexOf('text') + 4;
+      args = [args[0], 'text', rest.slice(at + 1)];
+    }
+    events.push({ tick: Number(tick), verb, args });
+  }
+  return events;
+}
+
+const MOD_KEYS = { shift: 'Shift', ctrl: 'Control', alt: 'Alt' };
+const ENGINE_KEYS = { pageup: 'PageUp', pagedown: 'PageDown', up: 'ArrowUp', down: 'ArrowDown', esc: 'Escape', a: 'a' };
+
+export class Driver {
+  constructor(page, { offsetX = 0, offsetY = 0 } = {}) {
+    this.page = page;
+    this.offsetX = offsetX;
+    this.offsetY = offsetY;
+    this.answers = [];
+    this.heldKeys = [];
+    this.dialogs = 0;
+  }
+
+  async clientPoint(x, y) {
+    const r = await this.page.$eval('#screen', (c) => {
+      const b = c.getBoundingClientRect();
+      return { left: b.left, top: b.top, width: b.width, height: b.height };
+    });
+    return [r.left + ((x + 0.5) * r.width) / 640, r.top + ((y + 0.5) * r.height) / 480];
+  }
+
+  // Runs ticks until the page's tick count reaches target, answering message boxes.
+  async advanceTo(target) {
+    const now = await this.page.evaluate(() => window.tamrik.advance(0));
+    if (target <= now) return now;
+    const done = this.page.evaluate((n) => window.tamrik.advance(n), target - now);
+    let finished = false;
+    done.then(() => { finished = true; }, () => { finished = true; });
+    while (!finished) {
+      const box = await Promise.race([
+        done.then(() => null),
+        this.page.waitForSelector('dialog#message-box[open]', { timeout: 0 }).catch(() => null),
+      ]);
+      if (!box || finished) break;
+      await this.answer();
+    }
+    return done;
+  }
+
+  async answer() {
+    ++this.dialogs;
+    const wanted = this.answers.shift();
+    const selector = wanted ? `dialog#message-box[open] button[data-answer="${wanted}"]` : null;
+    const button = (selector && (await this.page.$(selector))) ||
+      (await this.page.$('dialog#message-box[open] button'));
+    await button.click();
+    await this.page.waitForFunction(() => !document.querySelector('dialog#message-box[open]'));
+  }
+
+  async apply(ev) {
+    const { page } = this;
+    const [a0, a1, a2] = ev.args;
+    switch (ev.verb) {
+      case 'move': {
+        const [x, y] = await this.clientPoint(Number(a0) - this.offsetX, Number(a1) - this.offsetY);
+        await page.mouse.move(x, y);
+        break;
+      }
+      case 'down':
+        await page.mouse.down({ button: a0 === 'right' ? 'right' : 'left' });
+        break;
+      case 'up':
+        await page.mouse.up();
+        break;
+      case 'click':
+        await page.mouse.down({ button: a0 === 'right' ? 'right' : 'left' });
+        await page.mouse.up({ button: a0 === 'right' ? 'right' : 'left' });
+        break;
+      case 'keydown': {
+        const keys = a0 === 'none' ? ['x'] : a0.split('+').map((m) => MOD_KEYS[m]);
+        for (const key of keys) {
+          await page.keyboard.down(key);
+          this.heldKeys.push(key);
+        }
+        break;
+      }
+      case 'keyup':
+        while (this.heldKeys.length) await page.keyboard.up(this.heldKeys.pop());
+        break;
+      case 'wheel':
+        await page.mouse.wheel({ deltaY: a0 === 'up' ? -100 : 100 });
+        break;
+      case 'key':
+        await page.keyboard.press(ENGINE_KEYS[a0]);
+        break;
+      case 'answer':
+        this.answers.push(a0);
+        break;
+      case 'widget':
+        await this.widget(a0, a1, a2);
+        break;
+      default:
+        throw new Error(`unknown verb ${ev.verb}`);
+    }
+  }
+
+  async widget(name, action, argument) {
+    const { page } = this;
+    const id = `#${name}`;
+    switch (action) {
+      case 'click':
+        await page.click(id);
+        break;
+      case 'dblclick': {
+        const field = (await page.$(`${id} .spin-field`)) ? `${id} .spin-field` : id;
+        await page.click(field, { count: 2 });
+        break;
+      }
+      case 'text':
+        // The whole text replaced at once, as an input method commits it.
+        await page.focus(id);
+        await page.$eval(id, (el) => el.select());
+        if (argument) await page.keyboard.sendCharacter(argument);
+        else await page.keyboard.press('Backspace');
+        break;
+      case 'select':
+        await page.click(`${id} [data-row="${argument}"]`);
+        break;
+      case 'up':
+        await page.click(`${id} .spin-up`);
+        break;
+      case 'down':
+        await page.click(`${id} .spin-down`);
+        break;
+      case 'enter':
+        await page.focus(id);
+        await page.keyboard.press('Enter');
+        break;
+      default:
+        throw new Error(`unknown widget action ${action}`);
+    }
+    // The action is one of the engine's calls; wait until it has returned.
+    await page.evaluate(() => window.tamrik.advance(0));
+  }
+
+  // Plays events up to and including tick last (each applied just before its tick).
+  async play(events, last, onTick) {
+    let i = 0;
+    for (let t = 1; t <= last; ) {
+      while (i < events.length && events[i].tick < t) ++i;
+      while (i < events.length && events[i].tick === t) await this.apply(events[i++]);
+      const next = Math.min(last, i < events.length ? events[i].tick - 1 : last, onTick.nextStop(t));
+      const reached = await this.advanceTo(Math.max(t, next));
+      await onTick.at(reached);
+      if (reached < Math.max(t, next)) break;  // the game ended
+      t = reached + 1;
+    }
+  }
+}
