@@ -212,11 +212,7 @@ TEST(Demo, SavesRestartsAndLoadsAndTheRunnerReplaysIt) {
   // again (back to the start-up state); on the title the player idles while its tune runs
   // out; "continue" closed once, then slot 1 loaded: the hill again, the wish said out loud,
   // the ending tune heard out on the last menu; quit.
-  Plan plan;
-  plan.choices = {1, 2, 1, 1, 2, 1, 2, 2, 1, 2};
-  plan.picks = {{8 + 388, 8 + 186}};
-  plan.names = {{"ハル", "日向"}, {"ミオ", "月島"}};
-  plan.panel = {{1, ""}, {0, ""}, {1, "OK"}, {0, ""}, {0, ""}, {1, ""}};
+  Plan plan = demo::SavesPlan();
   plan.linger["ClickWaitProc"] = {0, title_tune + 50};
   plan.linger["ChoiceProc"] = std::deque<int>(9, 0);
   plan.linger["ChoiceProc"].push_back(ending_tune + 50);

@@ -18,6 +18,22 @@ Plan StraightThroughPlan() {
   return plan;
 }
 
+Plan SavesPlan() {
+  Plan plan;
+  plan.choices = {1, 2, 1, 1, 2, 1, 2, 2, 1, 2};
+  plan.picks = {{8 + 388, 8 + 186}};
+  plan.names = {{"ハル", "日向"}, {"ミオ", "月島"}};
+  plan.panel = {{1, ""}, {0, ""}, {1, "OK"}, {0, ""}, {0, ""}, {1, ""}};
+  return plan;
+}
+
+Plan LoadPlan() {
+  Plan plan;
+  plan.choices = {2, 1, 2};
+  plan.panel = {{1, ""}};
+  return plan;
+}
+
 Player::Player(const std::filesystem::path& data_folder, const std::filesystem::path& slots,
                Plan plan)
     : plan_(std::move(plan)) {

@@ -41,6 +41,15 @@ struct Plan {
 // wall and at last the telescope; on the hill the wish said out loud; then quit.
 Plan StraightThroughPlan();
 
+// New game straight to the club room, saved into slot 1; the telescope at once; saved again
+// into slot 1 before the hill (the overwrite confirmed); the wish kept secret; play again;
+// "continue" closed once, then slot 1 loaded: the hill again, the wish said out loud; quit.
+Plan SavesPlan();
+
+// From the title: "continue", slot 1 loaded (a save made before the hill); the wish said out
+// loud; quit.
+Plan LoadPlan();
+
 class Player {
  public:
   // Starts the demo title in data_folder with its slot files in slots.

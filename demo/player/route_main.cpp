@@ -1,5 +1,5 @@
-// tamrik-demo-route: plays the demo title's straight-through route with the scripted player
-// and writes it down as a tamrik-run input script, with the ticks where its notable moments
+// tamrik-demo-route: plays one of the demo title's routes with the scripted player (straight
+// through, with saves and a load, or a load from the title) and writes it down as a tamrik-run input script, with the ticks where its notable moments
 // fall (a picture pick waits, the telescope animation runs, the ending card shows), so that
 // another front end (the browser page) can play the very same game and be compared.
 #include <QGuiApplication>
@@ -8,17 +8,24 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include "demo/player/demo_player.h"
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: tamrik-demo-route DATA_DIR SLOTS_DIR SCRIPT_OUT MOMENTS_OUT\n";
+  const std::string plan_name = argc == 6 ? argv[5] : "straight";
+  if ((argc != 5 && argc != 6) ||
+      (plan_name != "straight" && plan_name != "saves" && plan_name != "load")) {
+    std::cerr << "usage: tamrik-demo-route DATA_DIR SLOTS_DIR SCRIPT_OUT MOMENTS_OUT "
+                 "[straight|saves|load]\n";
     return 2;
   }
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
-  tamrik::demo::Player player(argv[1], argv[2], tamrik::demo::StraightThroughPlan());
+  const tamrik::demo::Plan plan = plan_name == "saves" ? tamrik::demo::SavesPlan()
+                                  : plan_name == "load" ? tamrik::demo::LoadPlan()
+                                                        : tamrik::demo::StraightThroughPlan();
+  tamrik::demo::Player player(argv[1], argv[2], plan);
   const std::string& script = player.Play(60000);
   if (!player.engine().shell.ended) {
     std::cerr << "tamrik-demo-route: the demo did not end within 60000 ticks\n";

@@ -331,7 +331,8 @@ async function boot() {
     if (document.hidden) storage.persist();
   });
 
-  ownGame = !testMode && storage.hasOwnGame();
+  // Test mode plays the built-in demo unless ?game=own asks for the stored game.
+  ownGame = storage.hasOwnGame() && (!testMode || params.get('game') === 'own');
   const where = storage.prepare(ownGame);
   Module._web_create(testMode ? 1 : 0);
   running = true;
@@ -362,6 +363,7 @@ window.tamrik = {
   tickTimes: () => tickTimes.slice(),
   persist: () => storage.persist(),
   busy: () => inCall > 0,
+  game: () => (ownGame ? 'own' : 'demo'),
 };
 window.tamrik.ready = boot().catch((err) => {
   console.error('the game could not start:', err);

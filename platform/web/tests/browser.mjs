@@ -23,7 +23,8 @@ export async function launch({ width = 640, height = 480 } = {}) {
   return { browser, close };
 }
 
-// Opens url in a new tab; errors logged by the page go into errors.
+// Opens url in a new tab of a browser or a browser context; errors logged by the page go
+// into errors.
 export async function open(browser, url, errors) {
   const page = await browser.newPage();
   page.on('console', (m) => {
