@@ -2,6 +2,8 @@
 // decodes, in every format and header, gives the very same surface (the demo title's pictures
 // too), bad files are refused by both, and on the bad files where the desktop's decoder goes
 // wrong the portable one does the sound thing.
+#include "platform/web/bmp_image_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "platform/qt/qt_image_loader.h"
-#include "platform/web/bmp_image_loader.h"
 #include "support/fixtures.h"
 
 namespace tamrik::test {
@@ -74,7 +75,8 @@ struct BmpFile {
       Put32(info, 0);
       info.resize(header, 0);
       for (std::size_t i = 0; i < header_masks.size(); ++i) {
-        for (int k = 0; k < 4; ++k) info[40 + 4 * i + k] = static_cast<std::uint8_t>(header_masks[i] >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+          info[40 + 4 * i + k] = static_cast<std::uint8_t>(header_masks[i] >> (8 * k));
       }
     }
     const auto pixels_at = static_cast<std::uint32_t>(14 + info.size() + extra.size());
@@ -87,7 +89,9 @@ struct BmpFile {
 };
 
 // Distinct palette colours.
-Color PaletteColour(int i) { return Rgb(i * 37 + 11, i * 91 + 7, 255 - i * 13); }
+Color PaletteColour(int i) {
+  return Rgb(i * 37 + 11, i * 91 + 7, 255 - i * 13);
+}
 
 // n palette entries: blue, green, red and (4-byte entries) a reserved byte that no decoder
 // may take for a colour.
@@ -117,7 +121,8 @@ Bytes Rows(int w, int h, int bits, const PixelValue& value) {
         const int bit = x * bits;
         row[bit / 8] |= static_cast<std::uint8_t>(v << (8 - bits - bit % 8));
       } else {
-        for (int k = 0; k < bits / 8; ++k) row[x * bits / 8 + k] = static_cast<std::uint8_t>(v >> (8 * k));
+        for (int k = 0; k < bits / 8; ++k)
+          row[x * bits / 8 + k] = static_cast<std::uint8_t>(v >> (8 * k));
       }
     }
     b.insert(b.end(), row.begin(), row.end());
@@ -195,8 +200,8 @@ class BmpDecoding : public ::testing::Test {
 
 ::testing::AssertionResult SameSurface(const Surface& a, const Surface& b) {
   if (a.Width() != b.Width() || a.Height() != b.Height()) {
-    return ::testing::AssertionFailure() << "size " << a.Width() << "x" << a.Height() << " vs "
-                                         << b.Width() << "x" << b.Height();
+    return ::testing::AssertionFailure()
+           << "size " << a.Width() << "x" << a.Height() << " vs " << b.Width() << "x" << b.Height();
   }
   for (int y = 0; y < a.Height(); ++y) {
     for (int x = 0; x < a.Width(); ++x) {
@@ -252,9 +257,9 @@ TEST_F(BmpDecoding, EveryFormatGivesTheDesktopsSurface) {
   // RLE4: runs of two alternating indices (odd counts too), absolute runs padded to words.
   BmpFile rle4 = Indexed(7, 3, 4, 16, 16);
   rle4.compression = 2;
-  rle4.pixels = {5, 0x12, 2, 0x34, 0, 0,              //
-                 0, 3, 0x56, 0x70, 4, 0x89, 0, 0,     //
-                 0, 7, 0xAB, 0xCD, 0xEF, 0x10, 0, 0,  //
+  rle4.pixels = {5, 0x12, 2,    0x34, 0,    0,           //
+                 0, 3,    0x56, 0x70, 4,    0x89, 0, 0,  //
+                 0, 7,    0xAB, 0xCD, 0xEF, 0x10, 0, 0,  //
                  0, 1};
 
   const struct {
@@ -276,7 +281,8 @@ TEST_F(BmpDecoding, EveryFormatGivesTheDesktopsSurface) {
       {"24 bits", TrueColour(7, 4, 24)},
       {"32 bits, the fourth byte ignored", TrueColour(5, 3, 32)},
       {"32 bits, fields blue-green-red", TrueColour(5, 3, 32, 3, Le32s({0xFF, 0xFF00, 0xFF0000}))},
-      {"32 bits, fields with an empty channel", TrueColour(3, 2, 32, 3, Le32s({0xFF0000, 0, 0xFF}))},
+      {"32 bits, fields with an empty channel",
+       TrueColour(3, 2, 32, 3, Le32s({0xFF0000, 0, 0xFF}))},
       {"V4 header", v4_rgb},
       {"V4 header with fields and an alpha mask", v4_fields},
       {"V4 header, plain 16 bits", v4_16_plain},
@@ -369,25 +375,32 @@ TEST_F(BmpDecoding, RleSkipsAndOverrunsAreDefined) {
     Bytes stream;
     Surface expected;
   } cases[] = {
-      {"a delta, an early end of line and of the picture", 8,
+      {"a delta, an early end of line and of the picture",
+       8,
        {2, 1, 0, 2, 1, 1, 1, 2, 0, 0, 1, 3, 0, 1},
        Expected({{3, -1, -1, -1}, {-1, -1, -1, 2}, {1, 1, -1, -1}})},
-      {"a run past the row end", 8,
+      {"a run past the row end",
+       8,
        {9, 2, 0, 0, 1, 1, 0, 1},
        Expected({{-1, -1, -1, -1}, {1, -1, -1, -1}, {2, 2, 2, 2}})},
-      {"an absolute run past the row end", 8,  // its last two bytes read as a pair would end it
+      {"an absolute run past the row end",
+       8,  // its last two bytes read as a pair would end it
        {0, 6, 1, 2, 1, 2, 0, 1, 0, 0, 1, 4, 0, 1},
        Expected({{-1, -1, -1, -1}, {4, -1, -1, -1}, {1, 2, 1, 2}})},
-      {"a delta past the picture", 8,
+      {"a delta past the picture",
+       8,
        {1, 1, 0, 2, 9, 9, 1, 2, 0, 1},
        Expected({{-1, -1, -1, -1}, {-1, -1, -1, -1}, {1, -1, -1, -1}})},
-      {"a delta past the row end", 8,
+      {"a delta past the row end",
+       8,
        {0, 2, 9, 1, 1, 2, 0, 0, 1, 3, 0, 1},
        Expected({{3, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}})},
-      {"RLE4 absolute run past the row end", 4,
+      {"RLE4 absolute run past the row end",
+       4,
        {0, 7, 0x12, 0x12, 0x00, 0x01, 0, 0, 2, 0x33, 0, 1},
        Expected({{-1, -1, -1, -1}, {3, 3, -1, -1}, {1, 2, 1, 2}})},
-      {"no end of picture after the last row", 8,
+      {"no end of picture after the last row",
+       8,
        {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0},
        Expected({{3, 3, 3, 3}, {2, 2, 2, 2}, {1, 1, 1, 1}})},
   };
@@ -533,8 +546,7 @@ TEST_F(BmpDecoding, BadFilesTheDesktopDecodesAreRefused) {
       {"an RLE stream cut inside a pair", rle(8, {4, 1, 0, 0, 4})},
       {"an RLE stream cut inside a delta", rle(8, {0, 2, 1})},
       {"an RLE4 stream cut inside an absolute run", rle(4, {0, 5, 0x12, 0x34})},
-      {"a mask in two runs",
-       TrueColour(2, 1, 16, 3, Le32s({0xF0F, 0xF0, 0x0})).Build()},
+      {"a mask in two runs", TrueColour(2, 1, 16, 3, Le32s({0xF0F, 0xF0, 0x0})).Build()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -44,11 +44,14 @@ constexpr std::uint32_t kBitFields = 3;
 
 // The largest file worth reading: the pixels of the largest picture allowed, 32 bits deep,
 // with room for headers and a palette.
-constexpr std::uint64_t kMaxFileBytes =
-    std::uint64_t{kMaxBmpSide} * kMaxBmpSide * 4 + 4096;
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t{kMaxBmpSide} * kMaxBmpSide * 4 + 4096;
 
-std::uint32_t U16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
-std::uint32_t U32(const std::uint8_t* p) { return U16(p) | U16(p + 2) << 16; }
+std::uint32_t U16(const std::uint8_t* p) {
+  return p[0] | p[1] << 8;
+}
+std::uint32_t U32(const std::uint8_t* p) {
+  return U16(p) | U16(p + 2) << 16;
+}
 
 // One colour channel of a 16- or 32-bit pixel: its bits, widened or narrowed to 8.
 struct Channel {
@@ -80,14 +83,14 @@ struct Layout {
   bool top_down = false;
   int bits = 0;
   std::uint32_t compression = kPlain;
-  std::array<Color, 256> palette;  // entries past the file's palette are black
-  std::array<Channel, 3> channels;   // red, green, blue of 16- and 32-bit pixels
-  std::size_t pixels_at = 0;         // where the pixel data start in the file
+  std::array<Color, 256> palette;   // entries past the file's palette are black
+  std::array<Channel, 3> channels;  // red, green, blue of 16- and 32-bit pixels
+  std::size_t pixels_at = 0;        // where the pixel data start in the file
 };
 
 bool KnownHeader(std::uint32_t size) {
-  return size == kCoreHeader || size == kInfoHeader || size == kOs2Header ||
-         size == kV4Header || size == kV5Header;
+  return size == kCoreHeader || size == kInfoHeader || size == kOs2Header || size == kV4Header ||
+         size == kV5Header;
 }
 
 bool CompressionFits(std::uint32_t compression, int bits) {
@@ -242,7 +245,8 @@ bool DecodeRle(std::span<const std::uint8_t> file, const Layout& layout, std::ui
     const int count = file[at], value = file[at + 1];
     at += 2;
     if (count > 0) {
-      for (int i = 0; i < count && x < w; ++i) put(rle4 ? (i & 1 ? value & 15 : value >> 4) : value);
+      for (int i = 0; i < count && x < w; ++i)
+        put(rle4 ? (i & 1 ? value & 15 : value >> 4) : value);
       continue;
     }
     if (value == 0) {
