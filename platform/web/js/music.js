@@ -19,8 +19,9 @@
     worklet: 'js-synthesizer.worklet.min.js',
     wasm: 'libfluidsynth-2.4.6.js',
   };
-  // The synthesizer's own gain (it adds up its voices without headroom below this).
-  const kSynthGain = 0.5;
+  // The synthesizer's gain: at its default (0.2) MIDI pieces sound far quieter than WAVE
+  // pieces; at this gain the demo's MIDI pieces peak a little below its WAVE pieces, unclipped.
+  const kSynthGain = 1.2;
 
   const loadedScripts = new Map();
   function loadScript(url) {

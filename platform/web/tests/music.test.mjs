@@ -2,11 +2,15 @@
 // volume 0 silence them, a piece asked to play before sound is allowed waits with its time
 // held, and nothing is logged as an error.
 //
+// The engine's media player is compiled with em++ into a small program of its own
+// (music_player_harness.cpp) and driven through the same page object.
+//
 // Usage: node platform/web/tests/music.test.mjs [sound folder]
 // The sound folder defaults to build/demo/data/SOUND (the demo title of a native build).
-// CHROMIUM (default /usr/bin/chromium) and SOUNDFONT (default the Debian GM soundfont) may
-// point elsewhere.
+// CHROMIUM (default /usr/bin/chromium), SOUNDFONT (default the Debian GM soundfont) and EMXX
+// (default em++) may point elsewhere.
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
 import {readFile, mkdtemp, rm} from 'node:fs/promises';
 import http from 'node:http';
 import os from 'node:os';
@@ -20,6 +24,19 @@ const soundDir = path.resolve(process.argv[2] ?? path.join(repoDir, 'build/demo/
 const soundfont = process.env.SOUNDFONT ?? '/usr/share/sounds/sf2/TimGM6mb.sf2';
 const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const synthDir = path.join(webDir, 'node_modules/js-synthesizer');
+const profile = await mkdtemp(path.join(os.tmpdir(), 'tamrik-music-test-'));
+
+// The engine's media player over the page's music object, as a program of its own.
+function buildHarness() {
+  const output = path.join(profile, 'player.js');
+  const sources = ['platform/web/tests/music_player_harness.cpp', 'platform/web/web_media_player.cpp',
+    'platform/web/browser_music_output.cpp', 'engine/music/media_length.cpp', 'engine/platform/files.cpp'];
+  execFileSync(process.env.EMXX ?? 'em++', ['-std=c++20', '-fexceptions', '-O1', `-I${repoDir}`,
+    ...sources.map((s) => path.join(repoDir, s)), '-sFORCE_FILESYSTEM', '-sEXPORTED_RUNTIME_METHODS=FS,ccall',
+    '-sALLOW_MEMORY_GROWTH', '-o', output],
+  {stdio: 'inherit', env: {...process.env, NODE_PATH: process.env.NODE_PATH ?? '/usr/share/nodejs'}});
+  return output;
+}
 
 // URL path -> file, laid out as the page serves them.
 const files = {
@@ -28,13 +45,16 @@ const files = {
   '/js/synth/js-synthesizer.worklet.min.js': path.join(synthDir, 'dist/js-synthesizer.worklet.min.js'),
   '/js/synth/libfluidsynth-2.4.6.js': path.join(synthDir, 'externals/libfluidsynth-2.4.6.js'),
   '/sf2/TimGM6mb.sf2': soundfont,
+  '/harness/player.js': buildHarness(),
+  '/harness/player.wasm': path.join(profile, 'player.wasm'),
 };
 
 // The test page: the music object and a meter on its output.
 const page = `<!doctype html><meta charset="utf-8"><title>music</title><link rel="icon" href="data:,">
 <script src="/js/music.js"></script>
 <script>
-  window.music = new TamrikMusic({soundfontUrl: '/sf2/TimGM6mb.sf2'});
+  window.music = globalThis.tamrikMusic = new TamrikMusic({soundfontUrl: '/sf2/TimGM6mb.sf2'});
+  window.harnessReady = new Promise((resolve) => { window.Module = {onRuntimeInitialized: resolve}; });
   const analyser = music.context.createAnalyser();
   analyser.fftSize = 2048;
   music.output.connect(analyser);
@@ -59,7 +79,8 @@ const page = `<!doctype html><meta charset="utf-8"><title>music</title><link rel
     poll();
   });
   window.sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-</script>`;
+</script>
+<script src="/harness/player.js"></script>`;
 
 const kSilent = 1e-4;
 const kSounding = 1e-2;
@@ -67,7 +88,7 @@ const kSounding = 1e-2;
 function serve() {
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://localhost').pathname;
-    const types = {'.js': 'text/javascript', '.html': 'text/html'};
+    const types = {'.js': 'text/javascript', '.wasm': 'application/wasm'};
     try {
       if (url === '/') {
         response.writeHead(200, {'content-type': 'text/html'}).end(page);
@@ -86,13 +107,12 @@ function serve() {
 }
 
 const server = await serve();
-const profile = await mkdtemp(path.join(os.tmpdir(), 'tamrik-chromium-'));
 const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
   args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`],
+    '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${path.join(profile, 'chromium')}`],
 });
 const errors = [];
 let failures = 0;
@@ -196,6 +216,65 @@ try {
       return {refused, state: music.state};
     });
     assert.deepEqual(result, {refused: [false, false], state: 'idle'});
+  });
+
+  // The engine's player over the page: the files of the program's own file system.
+  await tab.evaluate(async () => {
+    await harnessReady;
+    FS.mkdir('/SOUND');
+    for (const name of ['BGM01.WAV', 'QV00.MID']) {
+      FS.writeFile('/SOUND/' + name, new Uint8Array(await (await fetch('/sound/' + name)).arrayBuffer()));
+    }
+    FS.writeFile('/SOUND/TEXT.WAV', new TextEncoder().encode('not a wave file'));
+    window.openPiece = (path) => Module.ccall('player_open', 'number', ['string'], [path]);
+  });
+
+  await check('the engine\'s player hands its pieces to the page, which sounds them', async () => {
+    const result = await tab.evaluate(async () => {
+      const r = {refused: openPiece('/SOUND/TEXT.WAV')};
+      r.refusedError = Module._player_error();
+      // Found case-insensitively, as on the desktop.
+      r.opened = openPiece('/sound/bgm01.wav');
+      r.stoppedBeforePlay = Module._player_stopped();
+      Module._player_play();
+      await until(() => music.state === 'sounding', 10000);
+      r.playing = await peak(800);
+      r.stoppedWhilePlaying = Module._player_stopped();
+      Module._player_set_volume(0);
+      await sleep(100);
+      r.volume0 = await peak(400);
+      Module._player_set_volume(100);
+      Module._player_stop();
+      r.stoppedAfterStop = Module._player_stopped();
+      await sleep(100);
+      r.stopped = await peak(400);
+      return r;
+    });
+    assert.equal(result.refused, 0);
+    assert.equal(result.refusedError, 1);
+    assert.equal(result.opened, 1);
+    assert.equal(result.stoppedBeforePlay, 1);
+    assert.ok(result.playing > kSounding, `no sound: peak ${result.playing}`);
+    assert.equal(result.stoppedWhilePlaying, 0);
+    assert.ok(result.volume0 < kSilent, `sound at volume 0: peak ${result.volume0}`);
+    assert.equal(result.stoppedAfterStop, 1);
+    assert.ok(result.stopped < kSilent, `sound after stop: peak ${result.stopped}`);
+  });
+
+  await check('a piece ends after its own length on the audio clock, not while it waits', async () => {
+    const result = await tab.evaluate(async () => {
+      await music.context.suspend();
+      openPiece('/SOUND/QV00.MID');  // 500 ms of silence
+      Module._player_play();
+      await sleep(800);
+      const waiting = Module._player_stopped();
+      const unlocked = performance.now();
+      await music.unlock();
+      await until(() => Module._player_stopped(), 5000);
+      return {waiting, ended: performance.now() - unlocked};
+    });
+    assert.equal(result.waiting, 0, 'ended while it could not sound');
+    assert.ok(result.ended >= 490 && result.ended < 1000, `ended ${result.ended} ms after unlock`);
   });
 
   await check('nothing is logged as an error', async () => {
