@@ -1,7 +1,7 @@
 // The page's music: one WAVE or MIDI piece at a time, played through Web Audio.
 //
-// A classic script (load it with <script src>; it can also be imported as a module for its
-// side effect): it defines globalThis.TamrikMusic. WAVE pieces are decoded by the browser
+// A classic script (load it with <script src>; imported as a module for its side effect it
+// works too, but then give synthUrl): it defines globalThis.TamrikMusic. WAVE pieces are decoded by the browser
 // and played by an AudioBufferSourceNode; MIDI pieces are played by a SoundFont synthesizer
 // (a WebAssembly build running in an AudioWorklet) with a General MIDI soundfont.
 //
@@ -12,7 +12,7 @@
 'use strict';
 
 (() => {
-  // The synthesizer's files, served in synth/ beside this script unless told otherwise.
+  // The synthesizer's files, served in synth/ beside this script unless synthUrl says where.
   const scriptUrl = document.currentScript ? document.currentScript.src : document.baseURI;
   const kSynthFiles = {
     main: 'js-synthesizer.min.js',
@@ -71,14 +71,16 @@
     // 'idle', 'waiting' or 'sounding'.
     get state() { return this._state; }
 
-    // Keeps a piece ('wave' or 'midi'; bytes: a Uint8Array of the whole file, kept as it is)
-    // in place of the one open before and prepares it in the background. False when the
-    // piece cannot be played (an unknown kind, or MIDI without a synthesizer).
+    // Takes a piece ('wave' or 'midi'; bytes: a Uint8Array of the whole file, which the caller
+    // leaves unchanged) in place of the one open before and prepares it in the background.
+    // False when the piece cannot be played (an unknown kind, or MIDI without a synthesizer).
     open(kind, bytes) {
       this.close();
       if ((kind !== 'wave' && kind !== 'midi') || !(bytes instanceof Uint8Array)) return false;
       if (kind === 'midi' && this._synthFailed) return false;
-      const piece = {kind, bytes, buffer: null, ready: false};
+      // A WAVE piece keeps only its decoded samples; a MIDI piece keeps its file, which the
+      // synthesizer reads again at every start.
+      const piece = {kind, bytes: kind === 'midi' ? bytes : null, buffer: null, ready: false};
       this._piece = piece;
       const prepared = kind === 'wave'
         ? this._context.decodeAudioData(bytes.slice().buffer).then((buffer) => { piece.buffer = buffer; })
