@@ -151,8 +151,53 @@ def slot_seeds():
         write('slot', name, data)
 
 
+def bmp(header, width, height, bits, compression=0, colours=0, extra=b'', pixels=b''):
+    """A BMP file: file header, a header of `header` bytes, extra (masks, palette), pixels."""
+    if header == 12:
+        info = struct.pack('<IHHHH', 12, width & 0xFFFF, height & 0xFFFF, 1, bits)
+    else:
+        info = struct.pack('<IiiHHIIiiII', header, width, height, 1, bits, compression,
+                           len(pixels), 2835, 2835, colours, 0)
+        info += bytes(header - len(info))
+    offset = 14 + len(info) + len(extra)
+    return b'BM' + struct.pack('<IHHI', offset + len(pixels), 0, 0, offset) + info + extra + pixels
+
+
+def bmp_seeds():
+    def palette(n, size=4):
+        return b''.join(bytes([i * 37 & 255, i * 91 & 255, 255 - i * 13 & 255, 0][:size])
+                        for i in range(n))
+
+    def masks(*m):
+        return b''.join(struct.pack('<I', v) for v in m)
+
+    v4 = bytearray(bmp(108, 2, 2, 32, 3, pixels=bytes(range(16))))
+    v4[54:70] = masks(0xFF0000, 0xFF00, 0xFF, 0xFF000000)
+    seeds = {
+        '1bit': bmp(40, 9, 2, 1, extra=palette(2), pixels=bytes([0xA5, 0x80, 0, 0, 0x5A, 0, 0, 0])),
+        '4bit_short_palette': bmp(40, 3, 2, 4, colours=5, extra=palette(5),
+                                  pixels=bytes([0x12, 0x30, 0, 0, 0x45, 0xF0, 0, 0])),
+        '8bit': bmp(40, 2, 2, 8, extra=palette(256), pixels=bytes([1, 255, 0, 0, 7, 8, 0, 0])),
+        '16bit': bmp(40, 2, 2, 16, pixels=bytes([0xFF, 0x7F, 0x00, 0x7C, 0x1F, 0, 0xE0, 3])),
+        '16bit_565': bmp(40, 2, 1, 16, 3, extra=masks(0xF800, 0x7E0, 0x1F),
+                         pixels=bytes([0xFF, 0xFF, 0x00, 0xF8])),
+        '24bit_top_down': bmp(40, 2, -2, 24, pixels=bytes(range(16))),
+        '32bit': bmp(40, 2, 1, 32, pixels=bytes(range(8))),
+        'v4_fields': bytes(v4),
+        'v5': bmp(124, 1, 1, 24, pixels=bytes([1, 2, 3, 0])),
+        'core': bmp(12, 3, 2, 8, extra=palette(256, 3), pixels=bytes([0, 1, 2, 0, 3, 4, 5, 0])),
+        'rle8': bmp(40, 4, 3, 8, 1, 16, palette(16),
+                    bytes([3, 1, 0, 0, 0, 3, 4, 5, 6, 0, 0, 2, 1, 1, 1, 2, 0, 1])),
+        'rle4': bmp(40, 5, 2, 4, 2, 16, palette(16),
+                    bytes([5, 0x12, 0, 0, 0, 5, 0x34, 0x56, 0x70, 0, 0, 1])),
+    }
+    for name, data in seeds.items():
+        write('bmp', name, data)
+
+
 if __name__ == '__main__':
     slot_seeds()
     interpreter_seeds()
     evaluate_seeds()
     profile_seeds()
+    bmp_seeds()

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang libclang-rt-14-dev
+  chromium
 )
 
 missing=()
@@ -24,4 +25,18 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The browser build's JavaScript packages, exactly as platform/web/package-lock.json pins them
+# (installed again only when the lock file changed).
+web=platform/web
+cd "$(dirname "$0")/.."
+if ! command -v npm >/dev/null; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends nodejs npm
+fi
+if ! cmp -s "$web/package-lock.json" "$web/node_modules/.package-lock.copy"; then
+  (cd "$web" && npm ci --no-audit --no-fund && cp package-lock.json node_modules/.package-lock.copy)
 fi
