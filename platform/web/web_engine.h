@@ -10,6 +10,7 @@
 #include "engine/shell/engine.h"
 #include "engine/shell/startup.h"
 #include "platform/web/bmp_image_loader.h"
+#include "platform/web/browser_music_output.h"
 #include "platform/web/web_media_player.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_text.h"
@@ -32,7 +33,8 @@ class WebEngine {
   WebTextCodec codec;
   WebTextRenderer text{codec};
   WebDialogs dialogs;
-  WebMediaPlayer media;
+  BrowserMusicOutput music;
+  WebMediaPlayer media{music};
   WebCursor cursor;
   WebWindow window{kScreenWidth, kScreenHeight};
   WebClock clock;

@@ -94,7 +94,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_controls_json() {
 EMSCRIPTEN_KEEPALIVE const char* web_state_json() {
   auto& w = W();
   g_text = tamrik::run::StateJson(tamrik::run::StateView{
-      w.engine, w.codec, w.media.FileName(), !w.media.Stopped(), w.media.Volume(),
+      w.engine, w.codec, w.media.FileName(), !w.media.Stopped(), w.engine.options.music_volume,
       w.cursor.Visible(), w.dialogs.shown, w.dialogs.unrecorded, w.window.screen_text,
       w.window.screen_text_unrecorded});
   return g_text.c_str();

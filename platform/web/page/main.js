@@ -147,8 +147,9 @@ function pointerAt(event) {
   return [Math.max(0, Math.min(WIDTH - 1, x)), Math.max(0, Math.min(HEIGHT - 1, y))];
 }
 
+// Browsers let a page sound only after the player's first click or key.
 function unlockSound() {
-  if (Module && Module.tamrikMusic && Module.tamrikMusic.unlock) Module.tamrikMusic.unlock();
+  globalThis.tamrikMusic.unlock();
   document.body.classList.add('sound-on');
 }
 
@@ -296,6 +297,7 @@ async function boot() {
   status.textContent = '読み込み中…';
   const base = new URL('.', location.href).href;
   await loadFonts(base);
+  globalThis.tamrikMusic = new globalThis.TamrikMusic({ soundfontUrl: `${base}TimGM6mb.sf2` });
   const page = {
     codec,
     text,
@@ -326,9 +328,16 @@ async function boot() {
   wireMenu();
   layOut();
   window.addEventListener('resize', layOut);
+  // A tab in the background pauses the game, its music with it (the audio clock, which
+  // times the pieces, stands still meanwhile).
   document.addEventListener('visibilitychange', () => {
-    if (Module.tamrikMusic && Module.tamrikMusic.pause) Module.tamrikMusic.pause(document.hidden);
-    if (document.hidden) storage.persist();
+    const audio = globalThis.tamrikMusic.context;
+    if (document.hidden) {
+      if (audio && audio.state === 'running') audio.suspend();
+      storage.persist();
+    } else if (audio && audio.state === 'suspended' && document.body.classList.contains('sound-on')) {
+      audio.resume();
+    }
   });
 
   // Test mode plays the built-in demo unless ?game=own asks for the stored game.

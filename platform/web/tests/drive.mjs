@@ -47,12 +47,16 @@ export class Driver {
   async advanceTo(target) {
     const now = await this.page.evaluate(() => window.tamrik.advance(0));
     if (target <= now) return now;
-    const done = this.page.evaluate((n) => window.tamrik.advance(n), target - now);
+    return this.settle(this.page.evaluate((n) => window.tamrik.advance(n), target - now));
+  }
+
+  // Waits for a call into the page that may show message boxes, answering each one.
+  async settle(call) {
     let finished = false;
-    done.then(() => { finished = true; }, () => { finished = true; });
+    const done = call.finally(() => { finished = true; });
     while (!finished) {
       const box = await Promise.race([
-        done.then(() => null),
+        done.then(() => null, () => null),
         this.page.waitForSelector('dialog#message-box[open]', { timeout: 0 }).catch(() => null),
       ]);
       if (!box || finished) break;
@@ -154,7 +158,7 @@ export class Driver {
         throw new Error(`unknown widget action ${action}`);
     }
     // The action is one of the engine's calls; wait until it has returned.
-    await page.evaluate(() => window.tamrik.advance(0));
+    await this.settle(page.evaluate(() => window.tamrik.advance(0)));
   }
 
   // Plays events up to and including tick last (each applied just before its tick).

@@ -54,6 +54,10 @@ export function replay(r, files = {}, shots = []) {
   return { state, slots };
 }
 
+function undatedLines(lines) {
+  return Array.isArray(lines) ? lines.map((l) => l.replace(/'\d\d\/\d\d\/\d\d \d\d:\d\d:\d\d$/, "'YY/MM/DD hh:mm:ss")) : lines;
+}
+
 // The game's members of the page's state against the runner's (the page names its built-in
 // data folder /demo/data/, an imported game's /persist/game/).
 export function gameDifferences(page, runner, dataFolder = '/demo/data/') {
@@ -61,9 +65,12 @@ export function gameDifferences(page, runner, dataFolder = '/demo/data/') {
   for (const key of Object.keys(runner)) {
     if (PLATFORM_MEMBERS.has(key)) continue;
     let want = runner[key];
+    let have = page[key];
     if (key === 'media_file') want = want.replace(`${demoData}/`, dataFolder);
-    if (JSON.stringify(page[key]) !== JSON.stringify(want)) {
-      differ.push(`${key}: page ${JSON.stringify(page[key])} runner ${JSON.stringify(want)}`);
+    // A slot's line ends in its file's time, which is when each side wrote or took the file.
+    if (key === 'save_list') [want, have] = [want, have].map(undatedLines);
+    if (JSON.stringify(have) !== JSON.stringify(want)) {
+      differ.push(`${key}: page ${JSON.stringify(have)} runner ${JSON.stringify(want)}`);
     }
   }
   return differ;
