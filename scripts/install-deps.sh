@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Installs what building, testing and playing need on Debian 12, when it is missing.
+# Installs what building, testing and playing need on Debian 12, when it is missing; with
+# --web also what the browser build and its tests need (the compiler to WebAssembly, Chromium,
+# the page's JavaScript packages).
 set -euo pipefail
+web_too=0
+[ "${1:-}" = --web ] && web_too=1
 
 packages=(
   cmake g++ make pkg-config
@@ -12,8 +16,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang libclang-rt-14-dev
-  chromium
 )
+if ((web_too)); then
+  packages+=(emscripten chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -26,6 +32,8 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+((web_too)) || exit 0
 
 # The browser build's JavaScript packages, exactly as platform/web/package-lock.json pins them
 # (installed again only when the lock file changed).

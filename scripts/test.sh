@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite: the normal build, then
-# the sanitizer build and a short run of each fuzz target when TAMRIK_SANITIZE_TOO=1 (CI
-# sets it).
+# Installs what is missing, builds, and runs the whole test suite: the normal build, the
+# browser build in headless Chromium, then the sanitizer build and a short run of each fuzz
+# target when TAMRIK_SANITIZE_TOO=1 (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --web
 
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+TAMRIK_SKIP_DESKTOP_BUILD=1 scripts/test-web.sh
 
 if [ "${TAMRIK_SANITIZE_TOO:-0}" = 1 ]; then
   CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTAMRIK_SANITIZE=ON -DTAMRIK_BENCH=OFF

@@ -3,9 +3,11 @@
 // other call meanwhile); those that can show a box are called asynchronously.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/graphics/display.h"
 #include "engine/shell/tick.h"
@@ -100,19 +102,37 @@ EMSCRIPTEN_KEEPALIVE const char* web_state_json() {
   return g_text.c_str();
 }
 
-// The window canvas (the screen's size) and the part of it not yet shown: out gets left,
-// top, right, bottom; returns 0 when nothing changed.
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* web_screen() { return std::as_const(W().engine.gfx.screen).Data(); }
-EMSCRIPTEN_KEEPALIVE int web_take_invalid(int* out) {
+// The part of the window canvas not yet shown, as RGBA bytes for the page's canvas: rect gets
+// left, top, right, bottom (or the whole canvas when all is set); returns the pixels, or
+// null when nothing changed.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_take_frame(int all, int* rect) {
+  static std::vector<std::uint8_t> rgba;
   tamrik::Region& r = W().window.invalidated;
-  if (r.Empty()) return 0;
-  const tamrik::Rect b = r.Bounds();
+  const tamrik::Surface& screen = W().engine.gfx.screen;
+  tamrik::Rect b = all ? screen.Bounds() : r.Bounds();
   r.Clear();
-  out[0] = b.Left;
-  out[1] = b.Top;
-  out[2] = b.Right;
-  out[3] = b.Bottom;
-  return 1;
+  b.Left = std::max(b.Left, 0);
+  b.Top = std::max(b.Top, 0);
+  b.Right = std::min(b.Right, screen.Width());
+  b.Bottom = std::min(b.Bottom, screen.Height());
+  if (b.Right <= b.Left || b.Bottom <= b.Top) return nullptr;
+  rgba.resize(static_cast<std::size_t>(b.Width()) * b.Height() * 4);
+  std::uint8_t* out = rgba.data();
+  for (int y = b.Top; y < b.Bottom; ++y) {
+    const std::uint32_t* row = screen.Row(y) + b.Left;
+    for (int x = 0; x < b.Width(); ++x) {
+      const std::uint32_t p = row[x];
+      *out++ = static_cast<std::uint8_t>(p >> 16);
+      *out++ = static_cast<std::uint8_t>(p >> 8);
+      *out++ = static_cast<std::uint8_t>(p);
+      *out++ = 255;
+    }
+  }
+  rect[0] = b.Left;
+  rect[1] = b.Top;
+  rect[2] = b.Right;
+  rect[3] = b.Bottom;
+  return rgba.data();
 }
 
 // The front surface (640 x 480) for screenshots; null once the program freed it.

@@ -19,8 +19,6 @@ const stage = document.getElementById('stage');
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d');
 const status = document.getElementById('status');
-const image = context.createImageData(WIDTH, HEIGHT);
-const imagePixels = new Uint32Array(image.data.buffer);
 
 let Module = null;
 let storage = null;
@@ -53,27 +51,14 @@ function call(name, ...args) {
 // Copies what the engine changed on its window canvas onto the page's canvas.
 function present(all = false) {
   const rect = Module._malloc(16);
-  const changed = Module._web_take_invalid(rect);
-  let [left, top, right, bottom] = Module.HEAP32.subarray(rect >> 2, (rect >> 2) + 4);
+  const pixels = Module._web_take_frame(all ? 1 : 0, rect);
+  const [left, top, right, bottom] = Module.HEAP32.subarray(rect >> 2, (rect >> 2) + 4);
   Module._free(rect);
-  if (all) [left, top, right, bottom] = [0, 0, WIDTH, HEIGHT];
-  else if (!changed) return;
-  left = Math.max(0, left);
-  top = Math.max(0, top);
-  right = Math.min(WIDTH, right);
-  bottom = Math.min(HEIGHT, bottom);
-  if (right <= left || bottom <= top) return;
-  const screen = Module._web_screen() >> 2;
-  const heap = Module.HEAPU32;
-  for (let y = top; y < bottom; ++y) {
-    let from = screen + y * WIDTH + left;
-    let to = y * WIDTH + left;
-    for (let x = left; x < right; ++x) {
-      const p = heap[from++];
-      imagePixels[to++] = 0xff000000 | (p & 0xff00) | ((p >> 16) & 0xff) | ((p & 0xff) << 16);
-    }
-  }
-  context.putImageData(image, 0, 0, left, top, right - left, bottom - top);
+  if (!pixels) return;
+  const width = right - left;
+  const height = bottom - top;
+  const rgba = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4);
+  context.putImageData(new ImageData(rgba, width, height), left, top);
 }
 
 function syncPanels() {
@@ -297,6 +282,7 @@ async function boot() {
   status.textContent = '読み込み中…';
   const base = new URL('.', location.href).href;
   await loadFonts(base);
+  codec.encode('');  // builds the encoder's table now rather than in the first name entry
   globalThis.tamrikMusic = new globalThis.TamrikMusic({ soundfontUrl: `${base}TimGM6mb.sf2` });
   const page = {
     codec,
