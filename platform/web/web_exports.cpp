@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/graphics/display.h"
+#include "engine/shell/options.h"
 #include "engine/shell/tick.h"
 #include "platform/web/controls_json.h"
 #include "platform/web/web_engine.h"
@@ -26,8 +27,14 @@ tamrik::web::WebEngine& W() { return *g_engine; }
 
 extern "C" {
 
+// The engine with the player's options (tamrik.ini in the settings folder). The page scales
+// the canvas to the browser's window itself, so the engine's picture always fills its
+// screen: the fit mode, in which the scale of the settings panel stands disabled.
 EMSCRIPTEN_KEEPALIVE void web_create(int repeating) {
   g_engine = std::make_unique<tamrik::web::WebEngine>(repeating != 0);
+  tamrik::EngineOptions options = tamrik::LoadOptions(tamrik::OptionsFile());
+  options.display = tamrik::DisplayMode::Fit;
+  tamrik::ApplyOptions(W().engine, options);
 }
 
 // Runs the start-up sequence; 1 while the game runs, 0 when it ended during start-up.
@@ -92,6 +99,14 @@ EMSCRIPTEN_KEEPALIVE const char* web_controls_json() {
   return g_text.c_str();
 }
 
+// Every panel control, as JSON (for tests of the page's elements).
+EMSCRIPTEN_KEEPALIVE const char* web_all_controls_json() {
+  std::vector<const tamrik::Control*> all;
+  for (const tamrik::Control& c : W().engine.controls.All()) all.push_back(&c);
+  g_text = tamrik::web::ControlsJson(W().engine.controls, all);
+  return g_text.c_str();
+}
+
 // The runner's state file for this page's game.
 EMSCRIPTEN_KEEPALIVE const char* web_state_json() {
   auto& w = W();
@@ -141,9 +156,13 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* web_front() {
   return s.IsEmpty() ? nullptr : s.Data();  // const: reading marks nothing
 }
 
+// The music volume in percent, kept in the options file.
+EMSCRIPTEN_KEEPALIVE int web_volume() { return W().engine.options.music_volume; }
 EMSCRIPTEN_KEEPALIVE void web_set_volume(int percent) {
-  W().engine.options.music_volume = percent;
-  W().media.SetVolume(percent);
+  tamrik::EngineOptions options = W().engine.options;
+  options.music_volume = std::clamp(percent, 0, 100);
+  tamrik::ApplyOptions(W().engine, options);
+  tamrik::SaveOptions(tamrik::OptionsFile(), options);
 }
 
 }  // extern "C"

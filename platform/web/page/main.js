@@ -6,10 +6,10 @@ import { createDialogs } from './dialogs.js';
 import { createPanels } from './panels.js';
 import { createStorage, droppedEntries, PATHS } from './storage.js';
 import { loadFonts, text } from './text.js';
+import { Pacer } from './pacing.js';
 
 const WIDTH = 640;
 const HEIGHT = 480;
-const TICK_MS = 20;
 const params = new URLSearchParams(location.search);
 // Test mode: ticks only when asked (window.tamrik.advance) and the clock of the headless
 // runner, so that the same input gives the same game.
@@ -80,27 +80,18 @@ function ended() {
   storage.persist();
 }
 
-// Ticks from the frame callback at the engine's pace: the time passed is counted out in
-// 20 ms ticks, so a 60 or 144 Hz display neither skips nor doubles one; after a stall (the
-// tab in the background) the game goes on where it stood rather than catching up.
-let last = null;
-let owed = 0;
+// Ticks from the frame callback at the engine's pace (pacing.js); a message box open or a
+// tick still running lets the frame pass, and the time is made up on the next.
+const pacer = new Pacer();
 let lastSave = 0;
 function frame(now) {
   requestAnimationFrame(frame);
   if (!running || document.hidden) {
-    last = null;
+    pacer.pause();
     return;
   }
-  if (last === null) last = now;
-  owed = Math.min(owed + (now - last), 5 * TICK_MS);
-  last = now;
-  if (inCall) return;  // a message box is open, or a tick still runs
-  let ticks = 0;
-  while (owed >= TICK_MS && ticks < 3) {
-    owed -= TICK_MS;
-    ++ticks;
-  }
+  if (inCall) return;
+  const ticks = pacer.frame(now);
   if (ticks) {
     engineCall(async () => {
       for (let i = 0; i < ticks && running; ++i) {
@@ -202,6 +193,14 @@ function wireMenu() {
     await storage.forgetGame();
     location.reload();
   });
+  const volume = document.getElementById('volume');
+  volume.value = String(Module._web_volume());
+  // Kept in the options file when the slider is let go, not at every step.
+  volume.addEventListener('input', () => globalThis.tamrikMusic.setVolume(Number(volume.value)));
+  volume.addEventListener('change', () => engineCall(() => {
+    Module._web_set_volume(Number(volume.value));
+    return storage.persist();
+  }));
   document.getElementById('upload-slots').addEventListener('click', () => slotInput.click());
   slotInput.addEventListener('change', async () => {
     const refused = await storage.uploadSlots(ownGame, Array.from(slotInput.files));
@@ -311,7 +310,6 @@ async function boot() {
       if (!alive && Module._web_ended()) ended();
     }));
   wireInput();
-  wireMenu();
   layOut();
   window.addEventListener('resize', layOut);
   // A tab in the background pauses the game, its music with it (the audio clock, which
@@ -330,6 +328,7 @@ async function boot() {
   ownGame = storage.hasOwnGame() && (!testMode || params.get('game') === 'own');
   const where = storage.prepare(ownGame);
   Module._web_create(testMode ? 1 : 0);
+  wireMenu();
   running = true;
   const started = await engineCall(() => call('web_start', where.data, where.slots));
   present(true);
@@ -354,6 +353,7 @@ window.tamrik = {
     return Module._web_tick_count();
   }),
   state: () => engineCall(() => Module.UTF8ToString(Module._web_state_json())),
+  controls: () => engineCall(() => JSON.parse(Module.UTF8ToString(Module._web_all_controls_json()))),
   compareCanvas,
   tickTimes: () => tickTimes.slice(),
   persist: () => storage.persist(),

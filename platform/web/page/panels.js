@@ -75,8 +75,10 @@ export function createPanels(stage, act) {
         break;
       }
       case 'group': {
-        el = document.createElement('fieldset');
-        el.append(document.createElement('legend'));
+        el = document.createElement('div');
+        const legend = document.createElement('span');
+        legend.className = 'legend';
+        el.append(legend);
         el.addEventListener('click', (e) => { if (e.target === el) act(c.name, Action.Click); });
         break;
       }
@@ -124,13 +126,13 @@ export function createPanels(stage, act) {
     }
     el.hidden = !c.visible;
     el.style.font = `${c.font_bold ? 'bold ' : ''}${c.font_height}px ${c.font_proportional ? 'TamrikPGothic' : 'TamrikGothic'}`;
+    el.style.color = c.font_color;
     switch (c.kind) {
       case 'panel':
         el.style.background = c.color;
         break;
       case 'label':
         el.textContent = c.caption;
-        el.style.color = c.font_color;
         el.style.whiteSpace = c.word_wrap ? 'normal' : 'nowrap';
         break;
       case 'button':
@@ -151,9 +153,13 @@ export function createPanels(stage, act) {
         el.firstChild.disabled = !c.enabled;
         el.lastChild.textContent = c.caption;
         break;
-      case 'group':
+      case 'group': {
         el.firstChild.textContent = c.caption;
+        // The caption breaks the frame's line in the colour of the panel behind it.
+        const behind = elements.get(c.parent);
+        el.firstChild.style.background = behind ? behind.style.background : '';
         break;
+      }
       case 'list': {
         const wasHidden = el.dataset.shown !== '1';
         el.replaceChildren(...c.items.map((item, i) => {

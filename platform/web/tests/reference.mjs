@@ -46,10 +46,12 @@ export function replay(r, files = {}, shots = []) {
   }).join('\n');
   writeFileSync(path.join(r.dir, 'replay.txt'), shifted);
   const slots = slotFolder(path.join(r.dir, 'replay-slots'), files);
+  // The page's engine plays in the fit mode (the page scales the canvas itself).
+  writeFileSync(path.join(r.dir, 'options.ini'), '[Window]\nDisplay=fit\n');
   const shotArgs = shots.flatMap((t) => ['--shot', `${t}:${path.join(r.dir, `shot-${t}.png`)}@screen`]);
   run('tamrik-run', ['--data', `${demoData}/`, '--slots', `${slots}/`, '--screen', '640x480',
     '--input', path.join(r.dir, 'replay.txt'), '--ticks', '60000',
-    '--state', path.join(r.dir, 'state.json'), ...shotArgs]);
+    '--state', path.join(r.dir, 'state.json'), '--options', path.join(r.dir, 'options.ini'), ...shotArgs]);
   const state = JSON.parse(readFileSync(path.join(r.dir, 'state.json'), 'utf8'));
   return { state, slots };
 }

@@ -1,0 +1,95 @@
+// The page's panels: every control of the name entry stands where the engine's model puts
+// it, scaled with the canvas, and the name edits take Japanese through an input method (the
+// text under composition reaches the game only when it is committed; a character without a
+// Shift-JIS form is refused and the edit shows the game's text again).
+// Needs TAMRIK_BUILD (the desktop build) and TAMRIK_WEB_PAGE (the browser build's page/).
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { serve } from '../serve.mjs';
+import { launch, open } from './browser.mjs';
+import { Driver } from './drive.mjs';
+import { OFFSET, route } from './reference.mjs';
+
+const work = mkdtempSync(path.join(os.tmpdir(), 'tamrik-web-panels-'));
+let server;
+let address;
+let browser;
+let closeBrowser;
+let page;
+const errors = [];
+
+before(async () => {
+  ({ server, address } = await serve({ '/': process.env.TAMRIK_WEB_PAGE }, 0));
+  // A window of twice the canvas's size: the page scales everything by 2.
+  ({ browser, close: closeBrowser } = await launch({ width: 1280, height: 960 }));
+  page = await open(browser, `${address}?test`, errors);
+  // The straight route up to the first name entry (its names are typed at tick 93).
+  const r = route(work, 'straight');
+  const nameTick = r.events.find((e) => e.verb === 'widget').tick;
+  await new Driver(page, OFFSET).play(r.events.filter((e) => e.tick < nameTick), nameTick - 1,
+    { nextStop: () => Infinity, at: async () => {} });
+});
+
+after(async () => {
+  if (closeBrowser) await closeBrowser();
+  if (server) server.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+const model = async () => Object.fromEntries((await page.evaluate(() => window.tamrik.controls())).controls.map((c) => [c.name, c]));
+
+test('the name entry\'s controls stand at the model\'s pixels, scaled with the canvas', async () => {
+  const controls = await model();
+  assert.equal(controls.NamePanel.visible, true, 'the name entry is open');
+  const canvas = await page.$eval('#screen', (c) => {
+    const r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, scale: r.width / 640 };
+  });
+  assert.equal(canvas.scale, 2);
+  const absolute = (c) => {
+    let [x, y] = c.bounds;
+    for (let p = controls[c.parent]; p; p = controls[p.parent]) {
+      x += p.bounds[0];
+      y += p.bounds[1];
+    }
+    return [x, y];
+  };
+  const shown = Object.values(controls).filter((c) => c.visible &&
+    (c.name === 'NamePanel' || c.parent === 'NamePanel'));
+  assert.ok(shown.length >= 4);
+  for (const c of shown) {
+    const box = await page.$eval(`#${c.name}`, (el) => {
+      const r = el.getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height];
+    });
+    const [x, y] = absolute(c);
+    const want = [canvas.left + x * 2, canvas.top + y * 2];
+    assert.deepEqual(box.slice(0, 2).map(Math.round), want.map(Math.round), `${c.name} at ${c.bounds}`);
+    if (c.bounds[2] > c.bounds[0]) {
+      const size = [(c.bounds[2] - c.bounds[0]) * 2, (c.bounds[3] - c.bounds[1]) * 2];
+      assert.deepEqual(box.slice(2).map(Math.round), size, `${c.name} size`);
+    }
+  }
+});
+
+test('a name edit takes Japanese through an input method', async () => {
+  const before = (await model()).FirstNameEdit.caption;
+  await page.focus('#FirstNameEdit');
+  await page.$eval('#FirstNameEdit', (el) => el.select());
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.imeSetComposition', { text: 'はる', selectionStart: 2, selectionEnd: 2 });
+  assert.equal((await model()).FirstNameEdit.caption, before, 'nothing reaches the game while composing');
+  await cdp.send('Input.insertText', { text: 'ハル' });
+  assert.equal((await model()).FirstNameEdit.caption, 'ハル');
+  assert.equal(await page.$eval('#FirstNameEdit', (el) => el.value), 'ハル');
+  // A character that the game's text cannot hold: the game keeps its name and the edit shows it.
+  await page.keyboard.sendCharacter('😀');
+  await page.evaluate(() => window.tamrik.advance(0));
+  assert.equal((await model()).FirstNameEdit.caption, 'ハル');
+  await page.evaluate(() => window.tamrik.advance(1));
+  assert.equal(await page.$eval('#FirstNameEdit', (el) => el.value), 'ハル');
+  assert.deepEqual(errors, []);
+});
