@@ -6,9 +6,30 @@ const canvas = document.createElement('canvas');
 const ctx = canvas.getContext('2d', { willReadFrequently: true });
 const metricsCache = new Map();
 const advanceCache = new Map();
+let currentFont = '';
 
 function fontOf(face, bold, height) {
   return `${bold ? 'bold ' : ''}${height}px ${faces[face] || faces[0]}`;
+}
+
+// Setting the canvas's font parses it every time: only when it changes.
+function useFont(font) {
+  if (font !== currentFont) {
+    ctx.font = font;
+    currentFont = font;
+  }
+}
+
+// A character's advance in whole pixels, as a hinted font lays text out.
+function advanceOf(font, ch) {
+  const key = font + ch;
+  let advance = advanceCache.get(key);
+  if (advance === undefined) {
+    useFont(font);
+    advance = Math.round(ctx.measureText(ch).width);
+    advanceCache.set(key, advance);
+  }
+  return advance;
 }
 
 export async function loadFonts(base) {
@@ -19,12 +40,63 @@ export async function loadFonts(base) {
   }
 }
 
+const glyphCache = new Map();
+
+// A character's mask: the pixels it covers by half or more, cropped, with its corner relative
+// to the pen position on the baseline. Condensed characters are drawn at half width.
+function glyphOf(font, ch, height, condensed) {
+  const key = `${condensed ? 'c' : 'n'}${font}${ch}`;
+  let g = glyphCache.get(key);
+  if (g) return g;
+  const size = 3 * Math.max(1, height);
+  if (canvas.width < size || canvas.height < size) {
+    canvas.width = Math.max(canvas.width, size);
+    canvas.height = Math.max(canvas.height, size);
+    currentFont = '';  // resizing resets the canvas's state
+  }
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.fillStyle = '#000';
+  ctx.fillRect(0, 0, size, size);
+  useFont(font);
+  ctx.fillStyle = '#fff';
+  ctx.textBaseline = 'alphabetic';
+  const originX = height;
+  const originY = 2 * height;
+  ctx.setTransform(condensed ? 0.5 : 1, 0, 0, 1, originX, 0);
+  ctx.fillText(ch, 0, originY);
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  const pixels = ctx.getImageData(0, 0, size, size).data;
+  let x0 = size, y0 = size, x1 = 0, y1 = 0;
+  for (let y = 0; y < size; ++y) {
+    for (let x = 0; x < size; ++x) {
+      if (pixels[(y * size + x) * 4] < 128) continue;
+      x0 = Math.min(x0, x);
+      y0 = Math.min(y0, y);
+      x1 = Math.max(x1, x + 1);
+      y1 = Math.max(y1, y + 1);
+    }
+  }
+  g = { left: 0, top: 0, width: 0, height: 0, mask: new Uint8Array(0) };
+  if (x0 < x1) {
+    g = { left: x0 - originX, top: y0 - originY, width: x1 - x0, height: y1 - y0 };
+    g.mask = new Uint8Array(g.width * g.height);
+    for (let y = 0; y < g.height; ++y) {
+      for (let x = 0; x < g.width; ++x) {
+        g.mask[y * g.width + x] = pixels[((y0 + y) * size + x0 + x) * 4] >= 128 ? 1 : 0;
+      }
+    }
+  }
+  if (glyphCache.size > 20000) glyphCache.clear();
+  glyphCache.set(key, g);
+  return g;
+}
+
 export const text = {
   metrics(face, bold, height) {
     const key = `${face}/${bold}/${height}`;
     let m = metricsCache.get(key);
     if (!m) {
-      ctx.font = fontOf(face, bold, height);
+      useFont(fontOf(face, bold, height));
       const t = ctx.measureText('0');
       m = {
         ascent: Math.round(t.fontBoundingBoxAscent),
@@ -36,49 +108,31 @@ export const text = {
     return m;
   },
 
-  // Each character's advance is taken in whole pixels, as a hinted font lays text out.
   measure(str, face, bold, height, condensed) {
-    ctx.font = fontOf(face, bold, height);
+    const font = fontOf(face, bold, height);
     let width = 0;
-    for (const ch of str) {
-      const key = `${face}/${bold}/${height}/${ch}`;
-      let advance = advanceCache.get(key);
-      if (advance === undefined) {
-        advance = Math.round(ctx.measureText(ch).width);
-        advanceCache.set(key, advance);
-      }
-      width += advance;
-    }
+    for (const ch of str) width += advanceOf(font, ch);
     return condensed ? Math.round(width / 2) : width;
   },
 
+  // Each character is drawn once for a font (into a cache of two-level masks) and set at its
+  // whole-pixel pen position; the same pixels as drawing the run character by character.
   rasterize(str, face, bold, height, condensed, x, baseline, mask, width, maskHeight) {
-    if (canvas.width < width || canvas.height < maskHeight) {
-      canvas.width = Math.max(canvas.width, width);
-      canvas.height = Math.max(canvas.height, maskHeight);
-    }
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.fillStyle = '#000';
-    ctx.fillRect(0, 0, width, maskHeight);
-    ctx.font = fontOf(face, bold, height);
-    ctx.fillStyle = '#fff';
-    ctx.textBaseline = 'alphabetic';
-    if (condensed) {
-      ctx.setTransform(0.5, 0, 0, 1, x, 0);
-      ctx.fillText(str, 0, baseline);
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-    } else {
-      // Character by character at whole-pixel advances, the cells the engine counted.
-      let pen = x;
-      for (const ch of str) {
-        ctx.fillText(ch, pen, baseline);
-        pen += text.measure(ch, face, bold, height, false);
-        ctx.font = fontOf(face, bold, height);
+    const font = fontOf(face, bold, height);
+    let pen = x;
+    for (const ch of str) {
+      const g = glyphOf(font, ch, height, condensed);
+      const left = pen + g.left;
+      const top = baseline + g.top;
+      for (let gy = 0; gy < g.height; ++gy) {
+        const y = top + gy;
+        if (y < 0 || y >= maskHeight) continue;
+        for (let gx = 0; gx < g.width; ++gx) {
+          const mx = left + gx;
+          if (mx >= 0 && mx < width && g.mask[gy * g.width + gx]) mask[y * width + mx] = 1;
+        }
       }
-    }
-    const pixels = ctx.getImageData(0, 0, width, maskHeight).data;
-    for (let i = 0, n = width * maskHeight; i < n; ++i) {
-      if (pixels[i * 4] >= 128) mask[i] = 1;
+      pen += condensed ? 0 : advanceOf(font, ch);
     }
   },
 };
