@@ -92,6 +92,11 @@ EMSCRIPTEN_KEEPALIVE int web_act(const char* name, int action, const char* argum
   }
 }
 
+// The player moved the focus to a panel control; the model follows it wherever it goes.
+EMSCRIPTEN_KEEPALIVE void web_focus(const char* name) {
+  if (W().engine.controls.Find(name)) W().engine.controls.focus = name;
+}
+
 // The panel controls that changed since the last call, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* web_controls_json() {
   g_text = tamrik::web::ControlsJson(W().engine.controls,

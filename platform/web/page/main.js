@@ -301,14 +301,17 @@ async function boot() {
   page.dialogs = dialogs;
   storage = createStorage(Module);
   await storage.mount();
-  panels = createPanels(stage, (name, action, argument = '') =>
-    engineCall(async () => {
-      if (!running) return;
-      const alive = !!(await call('web_act', name, action, argument)) && !Module._web_ended();
-      present();
-      syncPanels();
-      if (!alive && Module._web_ended()) ended();
-    }));
+  // A panel action may save a slot or the settings: the storage is written at once.
+  const act = (name, action, argument = '') => engineCall(async () => {
+    if (!running) return;
+    await call('web_act', name, action, argument);
+    present();
+    syncPanels();
+    if (Module._web_ended()) ended();
+    storage.persist();
+  });
+  const focused = (name) => engineCall(() => { if (running) Module.ccall('web_focus', null, ['string'], [name]); });
+  panels = createPanels(stage, act, focused);
   wireInput();
   layOut();
   window.addEventListener('resize', layOut);

@@ -5,7 +5,7 @@
 // model again.
 export const Action = { Click: 0, DblClick: 1, Text: 2, Select: 3, Up: 4, Down: 5, Enter: 6 };
 
-export function createPanels(stage, act) {
+export function createPanels(stage, act, focused) {
   const elements = new Map();
   let focus = '';
 
@@ -108,7 +108,10 @@ export function createPanels(stage, act) {
     }
     el.id = c.name;
     el.classList.add('control', `control-${c.kind}`);
-    el.addEventListener('focusin', () => { focus = c.name; });
+    el.addEventListener('focusin', () => {
+      focus = c.name;
+      focused(c.name);
+    });
     const parent = c.parent ? elements.get(c.parent) : stage;
     (parent || stage).appendChild(el);
     elements.set(c.name, el);
