@@ -43,6 +43,13 @@
     return response.arrayBuffer();
   }
 
+  // The bytes as an ArrayBuffer of their own for the decoder, which takes it over: the buffer
+  // itself when the bytes fill it (the engine hands over a fresh copy), else a copy.
+  function wholeBuffer(bytes) {
+    const whole = bytes.byteOffset === 0 && bytes.byteLength === bytes.buffer.byteLength;
+    return whole ? bytes.buffer : bytes.slice().buffer;
+  }
+
   class TamrikMusic {
     constructor({soundfontUrl, synthUrl = new URL('synth/', scriptUrl).href} = {}) {
       this._soundfontUrl = soundfontUrl;
@@ -71,8 +78,9 @@
     // 'idle', 'waiting' or 'sounding'.
     get state() { return this._state; }
 
-    // Takes a piece ('wave' or 'midi'; bytes: a Uint8Array of the whole file, which the caller
-    // leaves unchanged) in place of the one open before and prepares it in the background.
+    // Takes a piece ('wave' or 'midi'; bytes: a Uint8Array of the whole file, which the player
+    // owns from now on: a WAVE file's buffer goes to the decoder) in place of the one open
+    // before and prepares it in the background.
     // False when the piece cannot be played (an unknown kind, or MIDI without a synthesizer).
     open(kind, bytes) {
       this.close();
@@ -83,7 +91,7 @@
       const piece = {kind, bytes: kind === 'midi' ? bytes : null, buffer: null, ready: false};
       this._piece = piece;
       const prepared = kind === 'wave'
-        ? this._context.decodeAudioData(bytes.slice().buffer).then((buffer) => { piece.buffer = buffer; })
+        ? this._context.decodeAudioData(wholeBuffer(bytes)).then((buffer) => { piece.buffer = buffer; })
         : this._loadSynth();
       prepared.then(() => {
         piece.ready = true;
