@@ -129,20 +129,24 @@ function unlockSound() {
   document.body.classList.add('sound-on');
 }
 
+// Input reaches the engine as it comes; no event can come while the engine runs, and none
+// reaches the canvas while a message box is open (it is modal).
 function wireInput() {
-  canvas.addEventListener('pointermove', (e) => {
-    if (Module) Module._web_pointer(...pointerAt(e));
+  // The pointer is followed over the panels and the page's margins too, as a window follows
+  // it over its child widgets; outside the canvas it maps to the canvas's edge.
+  document.addEventListener('pointermove', (e) => {
+    if (running) Module._web_pointer(...pointerAt(e));
   });
   canvas.addEventListener('pointerdown', (e) => {
     unlockSound();
-    if (!running || inCall) return;
+    if (!running) return;
     Module._web_pointer(...pointerAt(e));
     canvas.setPointerCapture(e.pointerId);
     Module._web_mouse_down(e.button === 0 ? 0 : e.button === 2 ? 1 : 2);
     e.preventDefault();
   });
   canvas.addEventListener('pointerup', (e) => {
-    if (!running || inCall) return;
+    if (!running) return;
     Module._web_pointer(...pointerAt(e));
     Module._web_mouse_up();
   });
@@ -150,7 +154,7 @@ function wireInput() {
   let wheelRest = 0;
   canvas.addEventListener('wheel', (e) => {
     e.preventDefault();
-    if (!running || inCall) return;
+    if (!running) return;
     wheelRest += e.deltaMode === 0 ? -e.deltaY : -e.deltaY * 40;
     const notches = Math.trunc(wheelRest / 100);
     wheelRest -= notches * 100;
@@ -158,10 +162,11 @@ function wireInput() {
   }, { passive: false });
 
   const engineKeys = { PageUp: 0, PageDown: 1, ArrowUp: 2, ArrowDown: 3, Escape: 4 };
-  const typing = (t) => t && (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA' || t.closest('dialog'));
+  // Keys pressed in a panel's control, a message box or the page's menu stay there.
+  const elsewhere = (t) => !!(t && t.closest && t.closest('.control, dialog, #menu, #menu-button'));
   document.addEventListener('keydown', (e) => {
     unlockSound();
-    if (!running || inCall || typing(e.target)) return;
+    if (!running || elsewhere(e.target)) return;
     if (e.key.startsWith('F') && e.key.length > 1) return;  // the browser's own keys
     const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
     Module._web_key_down(mods);
@@ -171,7 +176,7 @@ function wireInput() {
     if (e.key in engineKeys || e.key === ' ') e.preventDefault();
   });
   document.addEventListener('keyup', (e) => {
-    if (!running || inCall || typing(e.target)) return;
+    if (!running || elsewhere(e.target)) return;
     Module._web_key_up();
   });
 }
