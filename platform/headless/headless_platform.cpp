@@ -15,20 +15,12 @@ DialogButton ScriptedDialogs::Show(DialogKind kind, std::string_view utf8_text,
     answers_.pop_front();
     if (std::find(buttons.begin(), buttons.end(), wanted) != buttons.end()) answer = wanted;
   }
-  if (shown.size() < kMaxRecords) {
-    shown.push_back({tick ? *tick : 0, kind, std::string(utf8_text), answer});
-  } else {
-    ++unrecorded;
-  }
+  Record(shown, unrecorded, ShownDialog{tick ? *tick : 0, kind, std::string(utf8_text), answer});
   return answer;
 }
 
 void HeadlessWindow::ScreenTextDrawn(std::string_view utf8) {
-  if (screen_text.size() < kMaxRecords) {
-    screen_text.emplace_back(tick ? *tick : 0, std::string(utf8));
-  } else {
-    ++screen_text_unrecorded;
-  }
+  Record(screen_text, screen_text_unrecorded, std::pair(tick ? *tick : 0, std::string(utf8)));
 }
 
 std::int64_t SilentMediaPlayer::LengthMs(const std::string& path) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/platform.h"
@@ -20,6 +21,16 @@ namespace tamrik::headless {
 // The dialogs and the screen texts of a run are recorded up to this many each; the rest are
 // only counted, so that a scenario looping over a fault cannot exhaust memory.
 inline constexpr std::size_t kMaxRecords = 10000;
+
+// Keeps a record while fewer than kMaxRecords are kept, else only counts it.
+template <typename T>
+void Record(std::vector<T>& records, std::size_t& unrecorded, T record) {
+  if (records.size() < kMaxRecords) {
+    records.push_back(std::move(record));
+  } else {
+    ++unrecorded;
+  }
+}
 
 struct ShownDialog {
   std::uint32_t tick = 0;

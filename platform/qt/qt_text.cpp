@@ -101,7 +101,7 @@ int QtTextRenderer::TextWidth(const Font& font, std::string_view sjis) {
   return LayOutGameText(font, sjis).width;
 }
 
-const QtTextRenderer::Glyphs& QtTextRenderer::Render(const Font& font, std::string_view sjis) {
+const GlyphMask& QtTextRenderer::Render(const Font& font, std::string_view sjis) {
   key_.clear();
   key_.push_back(static_cast<char>(font.face));
   key_.push_back(font.bold ? 1 : 0);
@@ -115,13 +115,11 @@ const QtTextRenderer::Glyphs& QtTextRenderer::Render(const Font& font, std::stri
   const TextLayout layout = LayOutGameText(font, sjis);
   const QFontMetrics metrics(ToQFont(font));
   const int height = std::max(1, font.height);
-  Glyphs g;
-  g.cell_width = layout.width;
   // The cell is exactly the font height; the baseline sits where the ascent falls in it.
   const int baseline =
       metrics.ascent() * height / std::max(1, metrics.ascent() + metrics.descent());
   // Rendered with room around the cell, then cropped to the pixels the glyphs set.
-  QRect room = QRect(0, 0, std::max(1, g.cell_width), height)
+  QRect room = QRect(0, 0, std::max(1, layout.width), height)
                    .adjusted(-height, -height, height, height);
   for (const TextLayout::Run& run : layout.runs) {
     room |= QFontMetrics(run.font)
@@ -139,49 +137,18 @@ const QtTextRenderer::Glyphs& QtTextRenderer::Render(const Font& font, std::stri
       painter.drawText(QPoint(run.x - room.left(), baseline - room.top()), run.text);
     }
   }
-  const auto set = [&image](int x, int y) {
-    return (reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] & 0xFFFFFF) != 0;
-  };
-  int x0 = image.width(), x1 = 0, y0 = image.height(), y1 = 0;
+  std::vector<std::uint8_t> set(static_cast<std::size_t>(image.width()) * image.height());
   for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (!set(x, y)) continue;
-      x0 = std::min(x0, x);
-      x1 = std::max(x1, x + 1);
-      y0 = std::min(y0, y);
-      y1 = std::max(y1, y + 1);
-    }
+    const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) set[y * image.width() + x] = (row[x] & 0xFFFFFF) != 0;
   }
-  if (x0 < x1) {
-    g.left = room.left() + x0;
-    g.top = room.top() + y0;
-    g.width = x1 - x0;
-    g.height = y1 - y0;
-    g.mask.resize(static_cast<std::size_t>(g.width) * g.height);
-    for (int y = 0; y < g.height; ++y) {
-      for (int x = 0; x < g.width; ++x) g.mask[y * g.width + x] = set(x0 + x, y0 + y);
-    }
-  }
+  GlyphMask g = CropGlyphs(set, image.width(), image.height(), -room.left(), -room.top(), layout.width);
   return cache_.emplace(key_, std::move(g)).first->second;
 }
 
 void QtTextRenderer::TextOut(Surface& surface, int x, int y, std::string_view sjis) {
   if (surface.IsEmpty() || sjis.empty()) return;
-  const Glyphs& g = Render(surface.font, sjis);
-  // The cell opaque in the brush colour, then the glyphs in the font colour.
-  surface.FillRect({x, y, x + g.cell_width, y + std::max(1, surface.font.height)});
-  const std::uint32_t pen = surface.font.color | 0xFF000000u;
-  const int x0 = std::max(0, -(x + g.left));
-  const int x1 = std::min(g.width, surface.Width() - (x + g.left));
-  const int y0 = std::max(0, -(y + g.top));
-  const int y1 = std::min(g.height, surface.Height() - (y + g.top));
-  for (int my = y0; my < y1; ++my) {
-    const std::uint8_t* mask = g.mask.data() + static_cast<std::size_t>(my) * g.width;
-    std::uint32_t* out = surface.Row(y + g.top + my) + x + g.left;
-    for (int mx = x0; mx < x1; ++mx) {
-      if (mask[mx]) out[mx] = pen;
-    }
-  }
+  DrawGlyphs(surface, x, y, Render(surface.font, sjis));
 }
 
 }  // namespace tamrik::qt

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/glyph_mask.h"
 #include "engine/platform/platform.h"
 
 namespace tamrik::qt {
@@ -48,16 +49,9 @@ class QtTextRenderer final : public TextRenderer {
   static QFont ToQFont(const Font& font);
 
  private:
-  // The pixels a text sets, relative to the top-left corner of its cell.
-  struct Glyphs {
-    int cell_width = 0;                    // the cell painted in the brush colour
-    int left = 0, top = 0;                 // the mask's corner relative to the cell's
-    int width = 0, height = 0;             // the mask's size
-    std::vector<std::uint8_t> mask;        // 1 where the pen colour goes
-  };
-  const Glyphs& Render(const Font& font, std::string_view sjis);
+  const GlyphMask& Render(const Font& font, std::string_view sjis);
 
-  std::unordered_map<std::string, Glyphs> cache_;
+  std::unordered_map<std::string, GlyphMask> cache_;
   std::string key_;  // reused for look-ups
 };
 

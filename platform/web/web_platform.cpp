@@ -41,11 +41,7 @@ DialogButton WebDialogs::Show(DialogKind kind, std::string_view utf8_text,
   for (int i = 0; i < count; ++i) {
     if (codes[i] == code) answer = static_cast<DialogButton>(code);
   }
-  if (shown.size() < headless::kMaxRecords) {
-    shown.push_back({tick ? *tick : 0, kind, text, answer});
-  } else {
-    ++unrecorded;
-  }
+  headless::Record(shown, unrecorded, headless::ShownDialog{tick ? *tick : 0, kind, text, answer});
   return answer;
 }
 
@@ -57,11 +53,7 @@ int WebCursor::ShowCursor(bool show) {
 }
 
 void WebWindow::ScreenTextDrawn(std::string_view utf8) {
-  if (screen_text.size() < headless::kMaxRecords) {
-    screen_text.emplace_back(tick ? *tick : 0, std::string(utf8));
-  } else {
-    ++screen_text_unrecorded;
-  }
+  headless::Record(screen_text, screen_text_unrecorded, std::pair(tick ? *tick : 0, std::string(utf8)));
 }
 
 std::uint32_t WebClock::MillisecondsOfDay() const {

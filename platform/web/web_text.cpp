@@ -53,7 +53,7 @@ int WebTextRenderer::TextWidth(const Font& font, std::string_view sjis) {
   return LayOut(font, sjis).width;
 }
 
-const WebTextRenderer::Glyphs& WebTextRenderer::Render(const Font& font, std::string_view sjis) {
+const GlyphMask& WebTextRenderer::Render(const Font& font, std::string_view sjis) {
   key_.clear();
   key_.push_back(static_cast<char>(font.face));
   key_.push_back(font.bold ? 1 : 0);
@@ -67,60 +67,24 @@ const WebTextRenderer::Glyphs& WebTextRenderer::Render(const Font& font, std::st
   const int height = std::max(1, font.height);
   int metrics[3] = {};
   bridge::FontMetrics(FaceCode(font), font.bold, height, metrics);
-  Glyphs g;
-  g.cell_width = layout.width;
   // The cell is exactly the font height; the baseline sits where the ascent falls in it.
   const int baseline = metrics[0] * height / std::max(1, metrics[0] + metrics[1]);
   // Drawn with a cell's height of room on every side, then cropped to the pixels set.
   const int margin = height;
-  const int room_w = std::max(1, g.cell_width) + 2 * margin;
+  const int room_w = std::max(1, layout.width) + 2 * margin;
   const int room_h = height + 2 * margin;
   std::vector<std::uint8_t> room(static_cast<std::size_t>(room_w) * room_h);
   for (const Run& run : layout.runs) {
     bridge::RasterizeRun(run.utf8.c_str(), FaceCode(font), font.bold, height, run.condensed,
                          run.x + margin, baseline + margin, room.data(), room_w, room_h);
   }
-  int x0 = room_w, x1 = 0, y0 = room_h, y1 = 0;
-  for (int y = 0; y < room_h; ++y) {
-    for (int x = 0; x < room_w; ++x) {
-      if (!room[static_cast<std::size_t>(y) * room_w + x]) continue;
-      x0 = std::min(x0, x);
-      x1 = std::max(x1, x + 1);
-      y0 = std::min(y0, y);
-      y1 = std::max(y1, y + 1);
-    }
-  }
-  if (x0 < x1) {
-    g.left = x0 - margin;
-    g.top = y0 - margin;
-    g.width = x1 - x0;
-    g.height = y1 - y0;
-    g.mask.resize(static_cast<std::size_t>(g.width) * g.height);
-    for (int y = 0; y < g.height; ++y) {
-      std::copy_n(room.data() + static_cast<std::size_t>(y0 + y) * room_w + x0, g.width,
-                  g.mask.data() + static_cast<std::size_t>(y) * g.width);
-    }
-  }
+  GlyphMask g = CropGlyphs(room, room_w, room_h, margin, margin, layout.width);
   return cache_.emplace(key_, std::move(g)).first->second;
 }
 
 void WebTextRenderer::TextOut(Surface& surface, int x, int y, std::string_view sjis) {
   if (surface.IsEmpty() || sjis.empty()) return;
-  const Glyphs& g = Render(surface.font, sjis);
-  // The cell opaque in the brush colour, then the glyphs in the font colour.
-  surface.FillRect({x, y, x + g.cell_width, y + std::max(1, surface.font.height)});
-  const std::uint32_t pen = surface.font.color | 0xFF000000u;
-  const int x0 = std::max(0, -(x + g.left));
-  const int x1 = std::min(g.width, surface.Width() - (x + g.left));
-  const int y0 = std::max(0, -(y + g.top));
-  const int y1 = std::min(g.height, surface.Height() - (y + g.top));
-  for (int my = y0; my < y1; ++my) {
-    const std::uint8_t* mask = g.mask.data() + static_cast<std::size_t>(my) * g.width;
-    std::uint32_t* out = surface.Row(y + g.top + my) + x + g.left;
-    for (int mx = x0; mx < x1; ++mx) {
-      if (mask[mx]) out[mx] = pen;
-    }
-  }
+  DrawGlyphs(surface, x, y, Render(surface.font, sjis));
 }
 
 }  // namespace tamrik::web

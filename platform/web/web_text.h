@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/glyph_mask.h"
 #include "engine/platform/platform.h"
 
 namespace tamrik::web {
@@ -29,17 +30,11 @@ class WebTextRenderer final : public TextRenderer {
     std::vector<Run> runs;
     int width = 0;
   };
-  struct Glyphs {
-    int cell_width = 0;
-    int left = 0, top = 0;
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> mask;
-  };
   Layout LayOut(const Font& font, std::string_view sjis);
-  const Glyphs& Render(const Font& font, std::string_view sjis);
+  const GlyphMask& Render(const Font& font, std::string_view sjis);
 
   TextCodec& codec_;
-  std::unordered_map<std::string, Glyphs> cache_;
+  std::unordered_map<std::string, GlyphMask> cache_;
   std::string key_;
 };
 
