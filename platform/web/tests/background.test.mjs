@@ -1,0 +1,52 @@
+// The page's own pace: the game ticks from the browser's frame callback while its tab is
+// shown, and stands still, its music's audio clock with it, while the tab is in the
+// background; it goes on when the tab comes back.
+// Needs TAMRIK_WEB_PAGE (the browser build's page/).
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { serve } from '../serve.mjs';
+import { launch, open } from './browser.mjs';
+
+let server;
+let address;
+let browser;
+let closeBrowser;
+
+before(async () => {
+  ({ server, address } = await serve({ '/': process.env.TAMRIK_WEB_PAGE }, 0));
+  ({ browser, close: closeBrowser } = await launch());
+});
+
+after(async () => {
+  if (closeBrowser) await closeBrowser();
+  if (server) server.close();
+});
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+test('the game ticks while its tab is shown and stands still in the background', async () => {
+  const errors = [];
+  const page = await open(browser, address, errors);
+  const ticks = () => page.evaluate(() => window.tamrik.advance(0));
+  const waitForTicks = async (more) => {
+    const from = await ticks();
+    await page.waitForFunction((n) => window.tamrik.tickTimes().length >= n, { timeout: 30000 },
+      (await page.evaluate(() => window.tamrik.tickTimes().length)) + more);
+    return (await ticks()) - from;
+  };
+  assert.ok(await waitForTicks(10) >= 10, 'the game ticks by itself');
+
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.hidden);
+  const hidden = await ticks();
+  await sleep(500);
+  assert.equal(await ticks(), hidden, 'no tick while the tab is in the background');
+  assert.equal(await page.evaluate(() => globalThis.tamrikMusic.context.state), 'suspended');
+
+  await page.bringToFront();
+  await page.waitForFunction(() => !document.hidden);
+  assert.ok(await waitForTicks(10) >= 10, 'the game goes on when the tab comes back');
+  await other.close();
+  assert.deepEqual(errors, []);
+});
