@@ -41,54 +41,63 @@ export async function loadFonts(base) {
 }
 
 const glyphCache = new Map();
+const glyphKey = (font, ch, condensed) => `${condensed ? 'c' : 'n'}${font}${ch}`;
 
-// A character's mask: the pixels it covers by half or more, cropped, with its corner relative
-// to the pen position on the baseline. Condensed characters are drawn at half width.
-function glyphOf(font, ch, height, condensed) {
-  const key = `${condensed ? 'c' : 'n'}${font}${ch}`;
-  let g = glyphCache.get(key);
-  if (g) return g;
+// Draws the characters of a run that have no mask yet for this font, side by side in one
+// strip read back at once, and keeps each one's mask: the pixels it covers by half or more,
+// cropped, with its corner relative to the pen position on the baseline. Condensed
+// characters are drawn at half width.
+function prepareGlyphs(font, str, height, condensed) {
+  const missing = [];
+  for (const ch of str) {
+    if (!glyphCache.has(glyphKey(font, ch, condensed)) && !missing.includes(ch)) missing.push(ch);
+  }
+  if (!missing.length) return;
   const size = 3 * Math.max(1, height);
-  if (canvas.width < size || canvas.height < size) {
-    canvas.width = Math.max(canvas.width, size);
+  const stripWidth = size * missing.length;
+  if (canvas.width < stripWidth || canvas.height < size) {
+    canvas.width = Math.max(canvas.width, stripWidth);
     canvas.height = Math.max(canvas.height, size);
     currentFont = '';  // resizing resets the canvas's state
   }
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.fillStyle = '#000';
-  ctx.fillRect(0, 0, size, size);
+  ctx.fillRect(0, 0, stripWidth, size);
   useFont(font);
   ctx.fillStyle = '#fff';
   ctx.textBaseline = 'alphabetic';
   const originX = height;
   const originY = 2 * height;
-  ctx.setTransform(condensed ? 0.5 : 1, 0, 0, 1, originX, 0);
-  ctx.fillText(ch, 0, originY);
+  missing.forEach((ch, i) => {
+    ctx.setTransform(condensed ? 0.5 : 1, 0, 0, 1, i * size + originX, 0);
+    ctx.fillText(ch, 0, originY);
+  });
   ctx.setTransform(1, 0, 0, 1, 0, 0);
-  const pixels = ctx.getImageData(0, 0, size, size).data;
-  let x0 = size, y0 = size, x1 = 0, y1 = 0;
-  for (let y = 0; y < size; ++y) {
-    for (let x = 0; x < size; ++x) {
-      if (pixels[(y * size + x) * 4] < 128) continue;
-      x0 = Math.min(x0, x);
-      y0 = Math.min(y0, y);
-      x1 = Math.max(x1, x + 1);
-      y1 = Math.max(y1, y + 1);
-    }
-  }
-  g = { left: 0, top: 0, width: 0, height: 0, mask: new Uint8Array(0) };
-  if (x0 < x1) {
-    g = { left: x0 - originX, top: y0 - originY, width: x1 - x0, height: y1 - y0 };
-    g.mask = new Uint8Array(g.width * g.height);
-    for (let y = 0; y < g.height; ++y) {
-      for (let x = 0; x < g.width; ++x) {
-        g.mask[y * g.width + x] = pixels[((y0 + y) * size + x0 + x) * 4] >= 128 ? 1 : 0;
+  const pixels = ctx.getImageData(0, 0, stripWidth, size).data;
+  const covered = (x, y) => pixels[(y * stripWidth + x) * 4] >= 128;
+  missing.forEach((ch, i) => {
+    const slot = i * size;
+    let x0 = size, y0 = size, x1 = 0, y1 = 0;
+    for (let y = 0; y < size; ++y) {
+      for (let x = 0; x < size; ++x) {
+        if (!covered(slot + x, y)) continue;
+        x0 = Math.min(x0, x);
+        y0 = Math.min(y0, y);
+        x1 = Math.max(x1, x + 1);
+        y1 = Math.max(y1, y + 1);
       }
     }
-  }
-  if (glyphCache.size > 20000) glyphCache.clear();
-  glyphCache.set(key, g);
-  return g;
+    let g = { left: 0, top: 0, width: 0, height: 0, mask: new Uint8Array(0) };
+    if (x0 < x1) {
+      g = { left: x0 - originX, top: y0 - originY, width: x1 - x0, height: y1 - y0 };
+      g.mask = new Uint8Array(g.width * g.height);
+      for (let y = 0; y < g.height; ++y) {
+        for (let x = 0; x < g.width; ++x) g.mask[y * g.width + x] = covered(slot + x0 + x, y0 + y) ? 1 : 0;
+      }
+    }
+    if (glyphCache.size > 20000) glyphCache.clear();
+    glyphCache.set(glyphKey(font, ch, condensed), g);
+  });
 }
 
 export const text = {
@@ -119,9 +128,10 @@ export const text = {
   // whole-pixel pen position; the same pixels as drawing the run character by character.
   rasterize(str, face, bold, height, condensed, x, baseline, mask, width, maskHeight) {
     const font = fontOf(face, bold, height);
+    prepareGlyphs(font, str, height, condensed);
     let pen = x;
     for (const ch of str) {
-      const g = glyphOf(font, ch, height, condensed);
+      const g = glyphCache.get(glyphKey(font, ch, condensed));
       const left = pen + g.left;
       const top = baseline + g.top;
       for (let gy = 0; gy < g.height; ++gy) {
