@@ -226,7 +226,13 @@ function note(message) {
 }
 
 async function takeGame(entries) {
-  const problem = await storage.importGame(entries);
+  let problem;
+  try {
+    problem = await storage.importGame(entries);
+  } catch (err) {
+    // The browser's storage refused (full, or not allowed): the demo stays.
+    problem = `ゲームを保存できませんでした: ${err.message || err}`;
+  }
   if (problem) {
     note(problem);
     document.getElementById('menu').hidden = false;

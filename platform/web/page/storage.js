@@ -85,14 +85,14 @@ export function createStorage(Module) {
     // files DATA01-DATA06 are taken from it or from the folder above it (an install folder
     // holding its copy of the medium). Returns an error text, or '' when the game was taken.
     async importGame(entries) {
-      const lower = entries.map((e) => e.path.replace(/\\/g, '/').replace(/^\/+/, ''));
+      const paths = entries.map((e) => e.path.replace(/\\/g, '/').replace(/^\/+/, ''));
       const dirOf = (p) => (p.includes('/') ? p.slice(0, p.lastIndexOf('/') + 1) : '');
       const nameOf = (p) => p.slice(p.lastIndexOf('/') + 1);
       let root = null;
-      for (const p of lower) {
+      for (const p of paths) {
         if (nameOf(p).toUpperCase() !== 'DATA00') continue;
         const dir = dirOf(p);
-        const hasScenario = lower.some((q) => q.toUpperCase().startsWith(`${dir}SNX/`.toUpperCase()));
+        const hasScenario = paths.some((q) => q.toUpperCase().startsWith(`${dir}SNX/`.toUpperCase()));
         if (hasScenario && (root === null || dir.length < root.length)) root = dir;
       }
       if (root === null) return 'ゲームのフォルダ（DATA00 と SNX のあるフォルダ）が見つかりません。';
@@ -100,17 +100,21 @@ export function createStorage(Module) {
       removeTree(PATHS.game.slice(0, -1));
       ensureDir(PATHS.game);
       for (let i = 0; i < entries.length; ++i) {
-        const p = lower[i];
+        const p = paths[i];
         if (!p.startsWith(root) || p.split('/').includes('..')) continue;
-        const rel = p.slice(root.length);
+        let rel = p.slice(root.length);
+        if (rel.toUpperCase() === 'DATA00') rel = 'DATA00';  // the start-up slot, found by its name
         ensureDir(PATHS.game + dirOf(rel));
         FS.writeFile(PATHS.game + rel, new Uint8Array(await entries[i].file.arrayBuffer()));
       }
+      // The game's own start-up slot always comes with it; the player's saves stay unless
+      // the folder brings its own.
       ensureDir(PATHS.gameSlots);
-      for (let n = 0; n <= 6; ++n) {
+      FS.writeFile(`${PATHS.gameSlots}DATA00`, FS.readFile(`${PATHS.game}DATA00`));
+      for (let n = 1; n <= 6; ++n) {
         const name = `DATA0${n}`;
         const found = [root, parent].filter((d) => d !== null)
-          .map((d) => lower.findIndex((p) => dirOf(p) === d && nameOf(p).toUpperCase() === name))
+          .map((d) => paths.findIndex((p) => dirOf(p) === d && nameOf(p).toUpperCase() === name))
           .find((i) => i >= 0);
         if (found === undefined) continue;
         const bytes = new Uint8Array(await entries[found].file.arrayBuffer());

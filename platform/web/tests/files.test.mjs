@@ -92,14 +92,14 @@ test('a desktop slot uploaded to the page survives a reload and loads as in the 
 });
 
 test('a game folder whose names are in lower case plays as the built-in demo', async () => {
-  // The demo title as a player's copy: every folder and file name in lower case but DATA00.
+  // The demo title as a player's copy: every folder and file name in lower case.
   const copy = path.join(work, 'MyCopy', 'tamrik');
   cpSync(path.join(build, 'demo', 'data'), copy, { recursive: true });
   cpSync(path.join(build, 'demo', 'DATA00'), path.join(copy, 'DATA00'));
   const lower = (dir) => {
     for (const name of readdirSync(dir)) {
       const from = path.join(dir, name);
-      const to = path.join(dir, name === 'DATA00' ? name : name.toLowerCase());
+      const to = path.join(dir, name.toLowerCase());
       if (from !== to) renameSync(from, to);
       if (statSync(to).isDirectory()) lower(to);
     }
