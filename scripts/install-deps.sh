@@ -5,46 +5,47 @@
 set -euo pipefail
 web_too=0
 [ "${1:-}" = --web ] && web_too=1
+cd "$(dirname "$0")/.."
 
-packages=(
-  cmake g++ make pkg-config
-  qt6-base-dev libgl-dev
-  libsdl2-mixer-dev
-  libarchive-dev qt6-translations-l10n
-  xorriso dpkg-dev file
-  fonts-ipafont-gothic timgm6mb-soundfont
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
-  clang libclang-rt-14-dev
-)
-if ((web_too)); then
-  packages+=(emscripten chromium)
-fi
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
+# install_missing [APT-OPTION...] -- PACKAGE...: installs the packages that are not installed.
+install_missing() {
+  local options=()
+  while [ "$1" != -- ]; do options+=("$1"); shift; done
+  shift
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
   echo "installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${options[@]}" "${missing[@]}"
+}
+
+install_missing --no-install-recommends -- \
+  cmake g++ make pkg-config \
+  qt6-base-dev libgl-dev \
+  libsdl2-mixer-dev \
+  libarchive-dev qt6-translations-l10n \
+  xorriso dpkg-dev file \
+  fonts-ipafont-gothic timgm6mb-soundfont \
+  libgtest-dev libgmock-dev libbenchmark-dev \
+  xvfb xauth \
+  clang libclang-rt-14-dev
 
 ((web_too)) || exit 0
+
+# The browser build's packages come with what they recommend, as they were tested; Node.js
+# and npm come with the compiler, or from Debian when the machine has none.
+install_missing -- emscripten chromium
+command -v npm >/dev/null || install_missing --no-install-recommends -- nodejs npm
 
 # The browser build's JavaScript packages, exactly as platform/web/package-lock.json pins them
 # (installed again only when the lock file changed).
 web=platform/web
-cd "$(dirname "$0")/.."
-if ! command -v npm >/dev/null; then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends nodejs npm
-fi
 if ! cmp -s "$web/package-lock.json" "$web/node_modules/.package-lock.copy"; then
   (cd "$web" && npm ci --no-audit --no-fund && cp package-lock.json node_modules/.package-lock.copy)
 fi
