@@ -137,10 +137,6 @@ std::uint64_t MulDivUp(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
   return (a * b + c - 1) / c;
 }
 
-std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
-  return a > kMaxMicroseconds - std::min(b, kMaxMicroseconds) ? kMaxMicroseconds : a + b;
-}
-
 std::int64_t MidiLengthMs(const Bytes& d) {
   const std::uint32_t header_size = Be32(&d[4]);
   if (header_size < 6 || header_size > d.size() - 8) return -1;

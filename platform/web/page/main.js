@@ -328,6 +328,7 @@ async function boot() {
   window.addEventListener('resize', layOut);
   // A tab in the background pauses the game, its music with it (the audio clock, which
   // times the pieces, stands still meanwhile).
+  window.addEventListener('pagehide', () => storage.persist());
   document.addEventListener('visibilitychange', () => {
     const audio = globalThis.tamrikMusic.context;
     if (document.hidden) {
