@@ -137,20 +137,38 @@ function wireInput() {
   document.addEventListener('pointermove', (e) => {
     if (running) Module._web_pointer(...pointerAt(e));
   });
+  // A finger: a tap is a left click when it lifts; a long press (the browser's context menu
+  // gesture) is a right click.
+  let touchDown = false;
   canvas.addEventListener('pointerdown', (e) => {
     unlockSound();
     if (!running) return;
     Module._web_pointer(...pointerAt(e));
     canvas.setPointerCapture(e.pointerId);
-    Module._web_mouse_down(e.button === 0 ? 0 : e.button === 2 ? 1 : 2);
     e.preventDefault();
+    if (e.pointerType === 'touch') {
+      touchDown = true;
+      return;
+    }
+    Module._web_mouse_down(e.button === 0 ? 0 : e.button === 2 ? 1 : 2);
   });
   canvas.addEventListener('pointerup', (e) => {
     if (!running) return;
     Module._web_pointer(...pointerAt(e));
+    if (e.pointerType === 'touch') {
+      if (touchDown) Module._web_mouse_down(0);
+      touchDown = false;
+    }
     Module._web_mouse_up();
   });
-  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  canvas.addEventListener('pointercancel', () => { touchDown = false; });
+  canvas.addEventListener('contextmenu', (e) => {
+    e.preventDefault();
+    if (!running || !touchDown) return;
+    touchDown = false;
+    Module._web_mouse_down(1);
+    Module._web_mouse_up();
+  });
   let wheelRest = 0;
   canvas.addEventListener('wheel', (e) => {
     e.preventDefault();

@@ -1,6 +1,6 @@
-// The page's own pace: the game ticks from the browser's frame callback while its tab is
-// shown, and stands still, its music's audio clock with it, while the tab is in the
-// background; it goes on when the tab comes back.
+// The page's own behaviour: the game ticks from the browser's frame callback while its tab
+// is shown, and stands still, its music's audio clock with it, while the tab is in the
+// background; a finger's tap is a click.
 // Needs TAMRIK_WEB_PAGE (the browser build's page/).
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -49,4 +49,18 @@ test('the game ticks while its tab is shown and stands still in the background',
   assert.ok(await waitForTicks(10) >= 10, 'the game goes on when the tab comes back');
   await other.close();
   assert.deepEqual(errors, []);
+});
+
+test('a tap of a finger on the canvas is a click', async () => {
+  const errors = [];
+  const page = await open(browser, `${address}?test`, errors);
+  // The title waits for a click once its picture stands.
+  await page.evaluate(() => window.tamrik.advance(40));
+  const state = async () => JSON.parse(await page.evaluate(() => window.tamrik.state()));
+  assert.equal((await state()).main_proc, 'ClickWaitProc');
+  await page.touchscreen.tap(320, 240);
+  await page.evaluate(() => window.tamrik.advance(1));
+  assert.notEqual((await state()).main_proc, 'ClickWaitProc');
+  assert.deepEqual(errors, []);
+  await page.close();
 });
