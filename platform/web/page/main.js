@@ -11,6 +11,7 @@ import { Pacer } from './pacing.js';
 const WIDTH = 640;
 const HEIGHT = 480;
 const params = new URLSearchParams(location.search);
+const GAME_CHOICE = 'tamrik.game';  // 'demo' or 'own': which game the page plays
 // Test mode: ticks only when asked (window.tamrik.advance) and the clock of the headless
 // runner, so that the same input gives the same game.
 const testMode = params.has('test');
@@ -140,8 +141,8 @@ function wireInput() {
   // A finger: a tap is a left click when it lifts; a long press (the browser's context menu
   // gesture) is a right click.
   let touchDown = false;
+  document.addEventListener('pointerdown', unlockSound);
   canvas.addEventListener('pointerdown', (e) => {
-    unlockSound();
     if (!running) return;
     Module._web_pointer(...pointerAt(e));
     canvas.setPointerCapture(e.pointerId);
@@ -212,8 +213,17 @@ function wireMenu() {
     const entries = Array.from(folderInput.files, (file) => ({ path: file.webkitRelativePath || file.name, file }));
     await takeGame(entries);
   });
-  document.getElementById('play-demo').addEventListener('click', async () => {
-    await storage.forgetGame();
+  // The player's game stays stored while the demo is played; the choice is remembered.
+  const playDemo = document.getElementById('play-demo');
+  const playOwn = document.getElementById('play-own');
+  playDemo.hidden = !ownGame;
+  playOwn.hidden = ownGame || !storage.hasOwnGame();
+  playDemo.addEventListener('click', () => {
+    localStorage.setItem(GAME_CHOICE, 'demo');
+    location.reload();
+  });
+  playOwn.addEventListener('click', () => {
+    localStorage.setItem(GAME_CHOICE, 'own');
     location.reload();
   });
   const volume = document.getElementById('volume');
@@ -228,7 +238,7 @@ function wireMenu() {
   slotInput.addEventListener('change', async () => {
     const refused = await storage.uploadSlots(ownGame, Array.from(slotInput.files));
     note(refused.length
-      ? `読み込めないファイル: ${refused.join(', ')}（DATA01〜DATA06、1088 バイトのセーブファイルのみ）`
+      ? `読み込めないファイル: ${refused.join(', ')}（DATA00〜DATA06、1088 バイトのセーブファイルのみ）`
       : 'セーブファイルを読み込みました。');
     listSlots();
   });
@@ -256,15 +266,20 @@ async function takeGame(entries) {
     document.getElementById('menu').hidden = false;
     return;
   }
+  localStorage.setItem(GAME_CHOICE, 'own');
   location.reload();
 }
 
+let slotLinks = [];
 function listSlots() {
   const list = document.getElementById('slot-files');
+  for (const url of slotLinks) URL.revokeObjectURL(url);
+  slotLinks = [];
   list.replaceChildren();
   for (const { name, bytes } of storage.slots(ownGame)) {
     const a = document.createElement('a');
     a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    slotLinks.push(a.href);
     a.download = name;
     a.textContent = name;
     const li = document.createElement('li');
@@ -357,8 +372,10 @@ async function boot() {
     }
   });
 
-  // Test mode plays the built-in demo unless ?game=own asks for the stored game.
-  ownGame = storage.hasOwnGame() && (!testMode || params.get('game') === 'own');
+  // The stored game unless the player chose the demo; test mode plays the built-in demo
+  // unless ?game=own asks for the stored game.
+  ownGame = storage.hasOwnGame() &&
+    (testMode ? params.get('game') === 'own' : localStorage.getItem(GAME_CHOICE) !== 'demo');
   const where = storage.prepare(ownGame);
   Module._web_create(testMode ? 1 : 0);
   wireMenu();

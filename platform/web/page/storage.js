@@ -124,11 +124,6 @@ export function createStorage(Module) {
       return '';
     },
 
-    async forgetGame() {
-      removeTree(PATHS.game.slice(0, -1));
-      await storage.persist();
-    },
-
     // The slot files of a game: [{ name, bytes }].
     slots(ownGame) {
       const dir = slotsOf(ownGame);
