@@ -4,6 +4,21 @@
 
 namespace tamrik {
 
+const GlyphMask* GlyphCache::Find(const Font& font, std::string_view sjis) {
+  key_.clear();
+  key_.push_back(static_cast<char>(font.face));
+  key_.push_back(font.bold ? 1 : 0);
+  key_.append(reinterpret_cast<const char*>(&font.height), sizeof font.height);
+  key_.append(sjis);
+  const auto it = masks_.find(key_);
+  return it == masks_.end() ? nullptr : &it->second;
+}
+
+const GlyphMask& GlyphCache::Keep(GlyphMask glyphs) {
+  if (masks_.size() >= 8192) masks_.clear();
+  return masks_.insert_or_assign(key_, std::move(glyphs)).first->second;
+}
+
 GlyphMask CropGlyphs(const std::vector<std::uint8_t>& room, int room_width, int room_height,
                      int cell_x, int cell_y, int cell_width) {
   GlyphMask g;

@@ -102,15 +102,7 @@ int QtTextRenderer::TextWidth(const Font& font, std::string_view sjis) {
 }
 
 const GlyphMask& QtTextRenderer::Render(const Font& font, std::string_view sjis) {
-  key_.clear();
-  key_.push_back(static_cast<char>(font.face));
-  key_.push_back(font.bold ? 1 : 0);
-  key_.append(reinterpret_cast<const char*>(&font.height), sizeof font.height);
-  key_.append(sjis);
-  if (const auto it = cache_.find(key_); it != cache_.end()) return it->second;
-  // Game texts are few (characters, names, labels); a run that somehow makes very many
-  // starts the cache afresh rather than growing without end.
-  if (cache_.size() >= 8192) cache_.clear();
+  if (const GlyphMask* known = cache_.Find(font, sjis)) return *known;
 
   const TextLayout layout = LayOutGameText(font, sjis);
   const QFontMetrics metrics(ToQFont(font));
@@ -143,7 +135,7 @@ const GlyphMask& QtTextRenderer::Render(const Font& font, std::string_view sjis)
     for (int x = 0; x < image.width(); ++x) set[y * image.width() + x] = (row[x] & 0xFFFFFF) != 0;
   }
   GlyphMask g = CropGlyphs(set, image.width(), image.height(), -room.left(), -room.top(), layout.width);
-  return cache_.emplace(key_, std::move(g)).first->second;
+  return cache_.Keep(std::move(g));
 }
 
 void QtTextRenderer::TextOut(Surface& surface, int x, int y, std::string_view sjis) {

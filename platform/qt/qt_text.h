@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/platform/glyph_mask.h"
@@ -51,8 +50,7 @@ class QtTextRenderer final : public TextRenderer {
  private:
   const GlyphMask& Render(const Font& font, std::string_view sjis);
 
-  std::unordered_map<std::string, GlyphMask> cache_;
-  std::string key_;  // reused for look-ups
+  GlyphCache cache_;
 };
 
 }  // namespace tamrik::qt

@@ -54,14 +54,7 @@ int WebTextRenderer::TextWidth(const Font& font, std::string_view sjis) {
 }
 
 const GlyphMask& WebTextRenderer::Render(const Font& font, std::string_view sjis) {
-  key_.clear();
-  key_.push_back(static_cast<char>(font.face));
-  key_.push_back(font.bold ? 1 : 0);
-  key_.append(reinterpret_cast<const char*>(&font.height), sizeof font.height);
-  key_.append(sjis);
-  if (const auto it = cache_.find(key_); it != cache_.end()) return it->second;
-  // Game texts are few; a run that makes very many starts the cache afresh.
-  if (cache_.size() >= 8192) cache_.clear();
+  if (const GlyphMask* known = cache_.Find(font, sjis)) return *known;
 
   const Layout layout = LayOut(font, sjis);
   const int height = std::max(1, font.height);
@@ -79,7 +72,7 @@ const GlyphMask& WebTextRenderer::Render(const Font& font, std::string_view sjis
                          run.x + margin, baseline + margin, room.data(), room_w, room_h);
   }
   GlyphMask g = CropGlyphs(room, room_w, room_h, margin, margin, layout.width);
-  return cache_.emplace(key_, std::move(g)).first->second;
+  return cache_.Keep(std::move(g));
 }
 
 void WebTextRenderer::TextOut(Surface& surface, int x, int y, std::string_view sjis) {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/platform/glyph_mask.h"
@@ -34,8 +33,7 @@ class WebTextRenderer final : public TextRenderer {
   const GlyphMask& Render(const Font& font, std::string_view sjis);
 
   TextCodec& codec_;
-  std::unordered_map<std::string, GlyphMask> cache_;
-  std::string key_;
+  GlyphCache cache_;
 };
 
 }  // namespace tamrik::web

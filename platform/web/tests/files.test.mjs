@@ -6,33 +6,23 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, statSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { serve } from '../serve.mjs';
-import { launch, open } from './browser.mjs';
+import { after, test } from 'node:test';
+import { open, pageAndBrowser } from './browser.mjs';
 import { Driver } from './drive.mjs';
 import { build, gameDifferences, OFFSET, replay, route } from './reference.mjs';
 
 const work = mkdtempSync(path.join(os.tmpdir(), 'tamrik-web-files-'));
-let server;
-let address;
-let browser;
-let closeBrowser;
 
-before(async () => {
-  ({ server, address } = await serve({ '/': process.env.TAMRIK_WEB_PAGE }, 0));
-  ({ browser, close: closeBrowser } = await launch());
-});
+const session = pageAndBrowser();
 
 after(async () => {
-  if (closeBrowser) await closeBrowser();
-  if (server) server.close();
   rmSync(work, { recursive: true, force: true });
 });
 
 // A page in a browser profile of its own (its own persistent storage).
 async function freshPage(errors, query = '?test') {
-  const context = await browser.createBrowserContext();
-  const page = await open(context, `${address}${query}`, errors);
+  const context = await session.browser.createBrowserContext();
+  const page = await open(context, `${session.address}${query}`, errors);
   return { context, page };
 }
 
@@ -114,7 +104,7 @@ test('a game folder whose names are in lower case plays as the built-in demo', a
   await page.evaluate(() => window.tamrik.ready);
   assert.equal(await page.evaluate(() => window.tamrik.game()), 'own');
   // The same game in test mode, from the stored copy.
-  await page.goto(`${address}?test&game=own`, { waitUntil: 'load' });
+  await page.goto(`${session.address}?test&game=own`, { waitUntil: 'load' });
   await page.evaluate(() => window.tamrik.ready);
   const { state } = await playRoute(page, r);
   assert.deepEqual(gameDifferences(state, reference.state, '/persist/game/'), []);

@@ -3,30 +3,17 @@
 // background; a finger's tap is a click.
 // Needs TAMRIK_WEB_PAGE (the browser build's page/).
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { serve } from '../serve.mjs';
-import { launch, open } from './browser.mjs';
+import { test } from 'node:test';
+import { open, pageAndBrowser } from './browser.mjs';
 
-let server;
-let address;
-let browser;
-let closeBrowser;
 
-before(async () => {
-  ({ server, address } = await serve({ '/': process.env.TAMRIK_WEB_PAGE }, 0));
-  ({ browser, close: closeBrowser } = await launch());
-});
-
-after(async () => {
-  if (closeBrowser) await closeBrowser();
-  if (server) server.close();
-});
+const session = pageAndBrowser();
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 test('the game ticks while its tab is shown and stands still in the background', async () => {
   const errors = [];
-  const page = await open(browser, address, errors);
+  const page = await open(session.browser, session.address, errors);
   const ticks = () => page.evaluate(() => window.tamrik.advance(0));
   const waitForTicks = async (more) => {
     const from = await ticks();
@@ -36,7 +23,7 @@ test('the game ticks while its tab is shown and stands still in the background',
   };
   assert.ok(await waitForTicks(10) >= 10, 'the game ticks by itself');
 
-  const other = await browser.newPage();
+  const other = await session.browser.newPage();
   await other.bringToFront();
   await page.waitForFunction(() => document.hidden);
   const hidden = await ticks();
@@ -53,7 +40,7 @@ test('the game ticks while its tab is shown and stands still in the background',
 
 test('a tap of a finger on the canvas is a click', async () => {
   const errors = [];
-  const page = await open(browser, `${address}?test`, errors);
+  const page = await open(session.browser, `${session.address}?test`, errors);
   // The title waits for a click once its picture stands.
   await page.evaluate(() => window.tamrik.advance(40));
   const state = async () => JSON.parse(await page.evaluate(() => window.tamrik.state()));

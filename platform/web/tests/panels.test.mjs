@@ -8,24 +8,19 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { serve } from '../serve.mjs';
-import { launch, open } from './browser.mjs';
+import { open, pageAndBrowser } from './browser.mjs';
 import { Driver } from './drive.mjs';
 import { OFFSET, route } from './reference.mjs';
 
 const work = mkdtempSync(path.join(os.tmpdir(), 'tamrik-web-panels-'));
-let server;
-let address;
-let browser;
-let closeBrowser;
+// A window of twice the canvas's size: the page scales everything by 2.
+const session = pageAndBrowser({ width: 1280, height: 960 });
 let page;
 const errors = [];
 
 before(async () => {
-  ({ server, address } = await serve({ '/': process.env.TAMRIK_WEB_PAGE }, 0));
-  // A window of twice the canvas's size: the page scales everything by 2.
-  ({ browser, close: closeBrowser } = await launch({ width: 1280, height: 960 }));
-  page = await open(browser, `${address}?test`, errors);
+  await session.ready;
+  page = await open(session.browser, `${session.address}?test`, errors);
   // The straight route up to the first name entry (its names are typed at tick 93).
   const r = route(work, 'straight');
   const nameTick = r.events.find((e) => e.verb === 'widget').tick;
@@ -34,8 +29,6 @@ before(async () => {
 });
 
 after(async () => {
-  if (closeBrowser) await closeBrowser();
-  if (server) server.close();
   rmSync(work, { recursive: true, force: true });
 });
 

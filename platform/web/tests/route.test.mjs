@@ -7,26 +7,16 @@ import assert from 'node:assert/strict';
 import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { serve } from '../serve.mjs';
-import { launch, open } from './browser.mjs';
+import { after, test } from 'node:test';
+import { open, pageAndBrowser } from './browser.mjs';
 import { Driver } from './drive.mjs';
 import { gameDifferences, OFFSET, replay, route } from './reference.mjs';
 
 const work = mkdtempSync(path.join(os.tmpdir(), 'tamrik-web-route-'));
-let server;
-let address;
-let browser;
-let closeBrowser;
 
-before(async () => {
-  ({ server, address } = await serve({ '/': process.env.TAMRIK_WEB_PAGE, '/ref/': work }, 0));
-  ({ browser, close: closeBrowser } = await launch());
-});
+const session = pageAndBrowser({ mounts: { '/ref/': work } });
 
 after(async () => {
-  if (closeBrowser) await closeBrowser();
-  if (server) server.close();
   rmSync(work, { recursive: true, force: true });
 });
 
@@ -37,7 +27,7 @@ test('the demo route plays in the page as in the runner', async () => {
   const shots = [20, 94, r.moments.pick, r.moments.anime + 3, r.moments.end];
   const reference = replay(r, {}, shots).state;
   const errors = [];
-  const page = await open(browser, `${address}?test`, errors);
+  const page = await open(session.browser, `${session.address}?test`, errors);
   const driver = new Driver(page, OFFSET);
   const compared = [];
   await driver.play(r.events, r.moments.ticks, {
