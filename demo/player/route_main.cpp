@@ -1,7 +1,8 @@
 // tamrik-demo-route: plays one of the demo title's routes with the scripted player (straight
-// through, with saves and a load, or a load from the title) and writes it down as a tamrik-run input script, with the ticks where its notable moments
-// fall (a picture pick waits, the telescope animation runs, the ending card shows), so that
-// another front end (the browser page) can play the very same game and be compared.
+// through, with saves and a load, or a load from the title) and writes it down as a
+// tamrik-run input script, with the ticks where its notable moments fall (a picture pick
+// waits, the telescope animation runs, the ending card shows), so that another front end
+// (the browser page) can play the very same game and be compared.
 #include <QGuiApplication>
 
 #include <cstdlib>
