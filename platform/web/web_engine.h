@@ -9,6 +9,7 @@
 #include "engine/shell/control_changes.h"
 #include "engine/shell/engine.h"
 #include "engine/shell/startup.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/web/bmp_image_loader.h"
 #include "platform/web/browser_music_output.h"
 #include "platform/web/web_media_player.h"
@@ -36,7 +37,8 @@ class WebEngine {
   BrowserMusicOutput music;
   WebMediaPlayer media{music};
   WebCursor cursor;
-  WebWindow window{kScreenWidth, kScreenHeight};
+  // The page copies what was invalidated onto its canvas.
+  headless::HeadlessWindow window{kScreenWidth, kScreenHeight};
   WebClock clock;
   Platform platform;
   Engine engine;

@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "engine/graphics/display.h"
 #include "engine/shell/options.h"
 #include "engine/shell/tick.h"
 #include "platform/web/controls_json.h"

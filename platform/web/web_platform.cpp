@@ -52,10 +52,6 @@ int WebCursor::ShowCursor(bool show) {
   return count_;
 }
 
-void WebWindow::ScreenTextDrawn(std::string_view utf8) {
-  headless::Record(screen_text, screen_text_unrecorded, std::pair(tick ? *tick : 0, std::string(utf8)));
-}
-
 std::uint32_t WebClock::MillisecondsOfDay() const {
   return tick ? *tick * 20u : bridge::LocalMillisecondsOfDay();
 }

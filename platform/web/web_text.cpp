@@ -26,8 +26,6 @@ WebTextRenderer::Layout WebTextRenderer::LayOut(const Font& font, std::string_vi
   };
   // The gothic face is fixed-pitch: the yen sign takes a half-width cell, condensed into it.
   // The proportional face draws it at its own width.
-  int metrics[3] = {};
-  bridge::FontMetrics(FaceCode(font), font.bold, height, metrics);
   std::size_t start = 0;
   for (std::size_t i = 0; i < sjis.size();) {
     const auto b = static_cast<std::uint8_t>(sjis[i]);
@@ -36,6 +34,8 @@ WebTextRenderer::Layout WebTextRenderer::LayOut(const Font& font, std::string_vi
     } else if (b == 0x5C) {
       measured(codec_.SjisToUtf8(sjis.substr(start, i - start)));
       if (font.face == FontFace::Gothic) {
+        int metrics[3] = {};  // ascent, descent, half-width advance
+        bridge::FontMetrics(FaceCode(font), font.bold, height, metrics);
         add("\u00A5", true, metrics[2]);
       } else {
         measured("\u00A5");

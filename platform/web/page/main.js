@@ -24,7 +24,6 @@ const status = document.getElementById('status');
 let Module = null;
 let storage = null;
 let panels = null;
-let dialogs = null;
 let running = false;
 let ownGame = false;
 let queue = Promise.resolve();  // the engine's calls, one at a time
@@ -288,39 +287,6 @@ function listSlots() {
   }
 }
 
-// Compares the page's canvas with a reference picture (a PNG of the same size): how many
-// pixels differ, and by how much at most in one channel.
-async function compareCanvas(url) {
-  const img = new Image();
-  img.src = url;
-  await img.decode();
-  const c = document.createElement('canvas');
-  c.width = img.width;
-  c.height = img.height;
-  const cx = c.getContext('2d', { willReadFrequently: true });
-  cx.drawImage(img, 0, 0);
-  const want = cx.getImageData(0, 0, c.width, c.height).data;
-  const have = context.getImageData(0, 0, WIDTH, HEIGHT).data;
-  if (img.width !== WIDTH || img.height !== HEIGHT) return { size: false };
-  let different = 0;
-  let maxDelta = 0;
-  const box = [WIDTH, HEIGHT, 0, 0];
-  for (let i = 0; i < WIDTH * HEIGHT; ++i) {
-    let d = 0;
-    for (let k = 0; k < 3; ++k) d = Math.max(d, Math.abs(want[i * 4 + k] - have[i * 4 + k]));
-    if (!d) continue;
-    ++different;
-    maxDelta = Math.max(maxDelta, d);
-    const x = i % WIDTH;
-    const y = Math.floor(i / WIDTH);
-    box[0] = Math.min(box[0], x);
-    box[1] = Math.min(box[1], y);
-    box[2] = Math.max(box[2], x + 1);
-    box[3] = Math.max(box[3], y + 1);
-  }
-  return { size: true, different, maxDelta, box: different ? box : null, total: WIDTH * HEIGHT };
-}
-
 async function boot() {
   status.textContent = '読み込み中…';
   const base = new URL('.', location.href).href;
@@ -341,8 +307,7 @@ async function boot() {
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
   });
-  dialogs = createDialogs(document.body);
-  page.dialogs = dialogs;
+  page.dialogs = createDialogs(document.body);
   storage = createStorage(Module);
   await storage.mount();
   // A panel action may save a slot or the settings: the storage is written at once.
@@ -404,7 +369,6 @@ window.tamrik = {
   }),
   state: () => engineCall(() => Module.UTF8ToString(Module._web_state_json())),
   controls: () => engineCall(() => JSON.parse(Module.UTF8ToString(Module._web_all_controls_json()))),
-  compareCanvas,
   tickTimes: () => tickTimes.slice(),
   persist: () => storage.persist(),
   busy: () => inCall > 0,

@@ -44,23 +44,20 @@ export function createPanels(stage, act, focused) {
         field.readOnly = true;
         field.className = 'spin-field';
         field.addEventListener('dblclick', () => act(c.name, Action.DblClick));
-        const up = document.createElement('button');
-        up.type = 'button';
-        up.className = 'spin-up';
-        up.tabIndex = -1;
-        up.textContent = '▲';
-        up.addEventListener('click', () => act(c.name, Action.Up));
-        const down = document.createElement('button');
-        down.type = 'button';
-        down.className = 'spin-down';
-        down.tabIndex = -1;
-        down.textContent = '▼';
-        down.addEventListener('click', () => act(c.name, Action.Down));
+        const arrow = (className, glyph, action) => {
+          const button = document.createElement('button');
+          button.type = 'button';
+          button.className = className;
+          button.tabIndex = -1;
+          button.textContent = glyph;
+          button.addEventListener('click', () => act(c.name, action));
+          return button;
+        };
         el.addEventListener('wheel', (e) => {
           e.preventDefault();
           act(c.name, e.deltaY < 0 ? Action.Up : Action.Down);
         });
-        el.append(field, up, down);
+        el.append(field, arrow('spin-up', '▲', Action.Up), arrow('spin-down', '▼', Action.Down));
         break;
       }
       case 'radio': {

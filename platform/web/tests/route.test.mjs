@@ -20,6 +20,41 @@ after(async () => {
   rmSync(work, { recursive: true, force: true });
 });
 
+// Runs in the page: compares its canvas with a reference picture (a PNG of the same size):
+// how many pixels differ, by how much at most in one channel, and where.
+async function compareCanvas(url) {
+  const img = new Image();
+  img.src = url;
+  await img.decode();
+  const screen = document.getElementById('screen');
+  const { width, height } = screen;
+  if (img.width !== width || img.height !== height) return { size: false };
+  const c = document.createElement('canvas');
+  c.width = width;
+  c.height = height;
+  const cx = c.getContext('2d', { willReadFrequently: true });
+  cx.drawImage(img, 0, 0);
+  const want = cx.getImageData(0, 0, width, height).data;
+  const have = screen.getContext('2d').getImageData(0, 0, width, height).data;
+  let different = 0;
+  let maxDelta = 0;
+  const box = [width, height, 0, 0];
+  for (let i = 0; i < width * height; ++i) {
+    let d = 0;
+    for (let k = 0; k < 3; ++k) d = Math.max(d, Math.abs(want[i * 4 + k] - have[i * 4 + k]));
+    if (!d) continue;
+    ++different;
+    maxDelta = Math.max(maxDelta, d);
+    const x = i % width;
+    const y = Math.floor(i / width);
+    box[0] = Math.min(box[0], x);
+    box[1] = Math.min(box[1], y);
+    box[2] = Math.max(box[2], x + 1);
+    box[3] = Math.max(box[3], y + 1);
+  }
+  return { size: true, different, maxDelta, box: different ? box : null, total: width * height };
+}
+
 test('the demo route plays in the page as in the runner', async () => {
   const r = route(work, 'straight');
   // The title, the first name entry, the pick in the club room, the telescope animation and
@@ -35,7 +70,7 @@ test('the demo route plays in the page as in the runner', async () => {
     at: async (tick) => {
       if (!shots.includes(tick)) return;
       const url = `/ref/${path.relative(work, r.dir)}/shot-${tick}.png`;
-      compared.push({ tick, ...(await page.evaluate((u) => window.tamrik.compareCanvas(u), url)) });
+      compared.push({ tick, ...(await page.evaluate(compareCanvas, url)) });
       // TAMRIK_WEB_SHOTS=DIR keeps the page's pictures and the runner's for a look.
       if (process.env.TAMRIK_WEB_SHOTS) {
         const dir = process.env.TAMRIK_WEB_SHOTS;
