@@ -33,7 +33,7 @@ install_missing --no-install-recommends -- \
   xorriso dpkg-dev file \
   fonts-ipafont-gothic timgm6mb-soundfont \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth \
+  xvfb xauth openbox xdotool imagemagick x11-utils \
   clang libclang-rt-14-dev
 
 ((web_too)) || exit 0

@@ -25,6 +25,10 @@ foreach(item CG SNX SOUND CURSOR NAMES.TXT)
     list(APPEND missing ${item})
   endif()
 endforeach()
+# The mark of the bundled demo title: setup installs it apart from the player's own game.
+file(WRITE ${OUT}/TAMRIK/DEMO.TXT
+  "The bundled demo title of tamrik. Its installation is kept apart from the player's game.\n")
+
 if(missing)
   message(WARNING "The medium lacks the demo title's ${missing} (build the target demo_data).")
 endif()

@@ -58,9 +58,36 @@ std::vector<CopyStep> CopyPlan(const std::string& srcdir, const std::string& ins
 
 bool IsValidSlotFile(const std::string& file) {
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) != kSlotFileSize || ec) return false;
+  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) != kSlotFileSize || ec)
+    return false;
   const auto head = ReadWholeFile(file, 8);
   return head && HasSlotSignature(*head);
+}
+
+bool HoldsSavedGame(const std::string& file) {
+  if (!IsValidSlotFile(file)) return false;
+  const auto slot = ReadWholeFile(file, kSlotFileSize);
+  constexpr std::size_t kWork0 = 64;  // the stored variable 0, little-endian
+  return slot && (*slot)[kWork0] == 0 && (*slot)[kWork0 + 1] == 0;
+}
+
+std::optional<std::string> MoveSavesAside(const std::string& instdir, const std::string& label) {
+  std::vector<std::string> saved;
+  for (const char* name : {"DATA01", "DATA02", "DATA03", "DATA04", "DATA05", "DATA06"}) {
+    if (HoldsSavedGame(instdir + name)) saved.push_back(name);
+  }
+  if (saved.empty()) return std::string();
+  std::error_code ec;
+  std::string aside = instdir + "SAVES-" + label + "/";
+  for (int n = 2; fs::exists(aside, ec); ++n) {
+    aside = instdir + "SAVES-" + label + "-" + std::to_string(n) + "/";
+  }
+  if (!fs::create_directory(aside, ec)) return std::nullopt;
+  for (const std::string& name : saved) {
+    fs::rename(instdir + name, aside + name, ec);
+    if (ec) return std::nullopt;
+  }
+  return aside;
 }
 
 std::string EngineSource(const std::string& program_folder, const std::optional<Medium>& medium) {
@@ -75,7 +102,7 @@ std::string EngineSource(const std::string& program_folder, const std::optional<
   }
   // Missing: reported with the path where it belongs when the copy reaches it.
   return fs::is_directory(WithSlash(program_folder) + std::string(kGameFolder), ec) ? own_medium
-                                                                                     : beside;
+                                                                                    : beside;
 }
 
 std::int64_t WholeMegabytes(std::int64_t bytes) {
@@ -169,6 +196,8 @@ Installer::Installer(Dialogs& dialogs, ProcessStarter& starter, std::optional<Me
 
 void Installer::SetMedium(std::optional<Medium> medium) {
   medium_ = std::move(medium);
+  game_ = medium_ ? IdentifyGame(*medium_) : std::nullopt;
+  installation_ = InstallationFor(game_ && game_->demo);
   srcdir_ = medium_ && medium_->kind == MediumKind::Folder ? medium_->path : std::string();
   game_bytes_.reset();
 }
@@ -196,58 +225,95 @@ std::uint64_t Installer::NeededBytes() {
   return needed;
 }
 
-std::optional<std::string> Installer::LaunchDataFolder(const std::string& exe_path) {
-  if (auto copy = GameFolderIn(exe_path + std::string(kGameCopyFolder))) return copy;
-  const bool named = medium_ && medium_->kind == MediumKind::Folder &&
-                     (medium_->origin == MediumOrigin::BesideProgram ||
-                      medium_->origin == MediumOrigin::CommandLine ||
-                      medium_->origin == MediumOrigin::Chosen);
-  if (named) return medium_->path;
-  const std::string settings = SettingsFile();
-  const std::string recorded =
-      ReadProfileString(settings, kSettingsSection, kMediumKey, "x", kProfileBuffer);
-  if (recorded != "x") {
-    std::error_code ec;
-    if (fs::is_directory(recorded, ec)) {
-      if (auto folder = GameFolderIn(recorded)) return folder;
+std::optional<GameId> Installer::OwnerOf(const std::string& instdir) {
+  if (auto recorded = RecordedGame(instdir)) return recorded;
+  for (const Installation& where : {installation_, InstallationFor(!installation_.demo)}) {
+    const std::string settings = where.SettingsFile();
+    if (ReadProfileString(settings, kSettingsSection, "ExePath", "x", kProfileBuffer) != instdir) {
+      continue;
     }
+    const std::string medium =
+        ReadProfileString(settings, kSettingsSection, kMediumKey, "x", kProfileBuffer);
+    if (auto found = OpenMedium(medium, MediumOrigin::Recorded)) return IdentifyGame(*found);
   }
-  if (auto moved = FindOnMountedVolumes(mounts_())) {
-    WriteProfileString(settings, kSettingsSection, kMediumKey, moved->path);
-    return moved->path;
-  }
-  // An installation that recorded no place (the installed demo title, an older installer)
-  // plays from the medium this installer found.
-  if (recorded == "x" && medium_ && medium_->kind == MediumKind::Folder) return medium_->path;
   return std::nullopt;
 }
 
-std::string Installer::SettingsFile() {
-  return SettingsFolder() + std::string(kSettingsFile);
+std::optional<std::string> Installer::LaunchDataFolder(const Installation& where,
+                                                       const std::string& exe_path,
+                                                       bool* other_game) {
+  if (auto copy = GameFolderIn(exe_path + std::string(kGameCopyFolder))) return copy;
+  const std::optional<GameId> owner = OwnerOf(exe_path);
+  // Whether a medium holds the installed game. An installation that recorded no game takes
+  // a medium of its kind (the demo title for the demo's, another game for the player's) and
+  // records it from then on.
+  const auto plays = [&](const Medium& m) {
+    if (m.kind != MediumKind::Folder) return false;  // an image plays from its copy on disk
+    const std::optional<GameId> id = IdentifyGame(m);
+    if (!id) return false;
+    const bool same = owner ? *id == *owner : id->demo == where.demo;
+    if (!same) {
+      *other_game = true;
+      return false;
+    }
+    if (!owner) RecordGame(exe_path, *id);
+    return true;
+  };
+  const std::string settings = where.SettingsFile();
+  const std::string recorded =
+      ReadProfileString(settings, kSettingsSection, kMediumKey, "x", kProfileBuffer);
+  if (recorded != "x") {
+    if (auto m = OpenMedium(recorded, MediumOrigin::Recorded); m && plays(*m)) return m->path;
+  }
+  std::vector<Medium> found;
+  if (medium_) found.push_back(*medium_);
+  for (Medium& m : FindAllOnMountedVolumes(mounts_())) found.push_back(std::move(m));
+  for (const Medium& m : found) {
+    if (!plays(m)) continue;
+    if (m.path != recorded) WriteProfileString(settings, kSettingsSection, kMediumKey, m.path);
+    return m.path;
+  }
+  return std::nullopt;
 }
 
-bool Installer::StartGame() {
-  const std::string settings = SettingsFile();
+namespace {
+
+// The install folder that where's settings file records, when its engine is still there.
+std::optional<std::string> InstalledFolder(const Installation& where) {
   const std::string exe_path =
-      ReadProfileString(settings, kSettingsSection, "ExePath", "x", kProfileBuffer);
-  if (exe_path == "x") return false;
+      ReadProfileString(where.SettingsFile(), kSettingsSection, "ExePath", "x", kProfileBuffer);
   std::error_code ec;
   // An install folder without its engine is an installation that is gone: install again.
-  if (!fs::exists(exe_path + std::string(EngineFile()), ec)) return false;
-  const std::optional<std::string> data = LaunchDataFolder(exe_path);
+  if (exe_path == "x" || !fs::exists(exe_path + std::string(EngineFile()), ec)) return std::nullopt;
+  return exe_path;
+}
+
+}  // namespace
+
+bool Installer::StartGame() {
+  Installation where = installation_;
+  if (where.demo && medium_ && medium_->origin == MediumOrigin::InstalledDemo &&
+      InstalledFolder(PlayerInstallation())) {
+    where = PlayerInstallation();
+  }
+  const std::optional<std::string> exe_path = InstalledFolder(where);
+  if (!exe_path) return false;
+  bool other_game = false;
+  const std::optional<std::string> data = LaunchDataFolder(where, *exe_path, &other_game);
   if (!data) {
-    dialogs_.Show(DialogKind::Error, kInsertDisc, {DialogButton::OK});
+    dialogs_.Show(DialogKind::Error, other_game ? kOtherGame : kInsertDisc, {DialogButton::OK});
     return true;
   }
   // The engine refuses to start without its data folder, so a settings file that cannot take
   // it (and does not hold it already) is reported rather than starting a game that fails.
+  const std::string settings = where.SettingsFile();
   if (!WriteProfileString(settings, kSettingsSection, "DatPath", *data) &&
       ReadProfileString(settings, kSettingsSection, "DatPath", "x", kProfileBuffer) != *data) {
     dialogs_.Show(DialogKind::Error, std::string(kFileError) + "\n" + settings, {DialogButton::OK});
     return true;
   }
-  const std::string engine = exe_path + std::string(EngineFile());
-  if (!starter_.Start(engine)) {
+  const std::string engine = *exe_path + std::string(EngineFile());
+  if (!starter_.Start(engine, where.settings_folder())) {
     dialogs_.Show(DialogKind::Error, engine + std::string(kCannotStartSuffix), {DialogButton::OK});
   }
   return true;
@@ -280,6 +346,7 @@ bool Installer::CopyGame() {
 Next Installer::Button1Click(const std::string& chosen_folder) {
   instdir_ = InstallFolder(chosen_folder);
   installed_ = false;
+  game_ = medium_ ? IdentifyGame(*medium_) : std::nullopt;  // as the medium stands now
   if (freemb_ <= 0 || free_bytes_ < NeededBytes()) {
     dialogs_.Show(DialogKind::Error, kNoSpace, {DialogButton::OK});
     return Next::End;
@@ -292,6 +359,18 @@ Next Installer::Button1Click(const std::string& chosen_folder) {
   // One level only; a folder that cannot be made shows up as the first copy's write error.
   std::error_code ec;
   const bool made = fs::create_directory(instdir_, ec);
+  // Saved games of another game are never taken as this game's: they move aside first.
+  std::string aside;
+  if (const std::optional<GameId> owner = OwnerOf(instdir_);
+      owner && game_ && !(*owner == *game_)) {
+    const std::optional<std::string> moved = MoveSavesAside(instdir_, GameLabel(*owner));
+    if (!moved) {
+      dialogs_.Show(DialogKind::Error, std::string(kFileError) + "\n" + instdir_,
+                    {DialogButton::OK});
+      return Next::Stay;
+    }
+    aside = *moved;
+  }
   if (copy_to_disk() && medium_) {
     if (!fs::is_directory(instdir_, ec)) {  // as the first file's copy would find it
       dialogs_.Show(DialogKind::Error, kCannotWrite, {DialogButton::OK});
@@ -323,7 +402,8 @@ Next Installer::Button1Click(const std::string& chosen_folder) {
     }
   }
   const std::string settings = SettingsFile();
-  if (!WriteProfileString(settings, kSettingsSection, "ExePath", instdir_) ||
+  if ((game_ && !RecordGame(instdir_, *game_)) ||
+      !WriteProfileString(settings, kSettingsSection, "ExePath", instdir_) ||
       (medium_ && !WriteProfileString(settings, kSettingsSection, kMediumKey, medium_->path))) {
     dialogs_.Show(DialogKind::Error, std::string(kFileError) + "\n" + settings, {DialogButton::OK});
     return Next::Stay;
@@ -331,6 +411,9 @@ Next Installer::Button1Click(const std::string& chosen_folder) {
   installed_ = true;
   std::string finished(kFinished);
   if (kept > 0) finished.insert(finished.find('\n') + 1, std::string(kSavesKept) + "\n");
+  if (!aside.empty()) {
+    finished.insert(finished.find('\n') + 1, std::string(kSavesMovedAside) + "\n" + aside + "\n");
+  }
   if (dialogs_.Show(DialogKind::Information, finished, {DialogButton::Yes, DialogButton::No}) ==
       DialogButton::Yes) {
     return StartGame() ? Next::End : Next::Stay;

@@ -11,6 +11,8 @@
 
 #include "engine/platform/platform.h"
 #include "setup/game_copy.h"
+#include "setup/game_identity.h"
+#include "setup/installation.h"
 #include "setup/medium.h"
 #include "setup/volumes.h"
 
@@ -51,6 +53,15 @@ inline constexpr std::string_view kCopyCancelled =
 inline constexpr std::string_view kCopyFailed =
     "ゲームをコピーできませんでした。インストールはしていません。";
 
+// The only medium found holds another game than the installed one.
+inline constexpr std::string_view kOtherGame =
+    "見つかったディスクは、インストールした『TAMRIK』とは別のゲームです。\n"
+    "インストールしたゲームのディスクを入れてから、もう一度起動してください。";
+// The line the final question gets when saved games of another game were moved aside: this,
+// then the folder that now holds them.
+inline constexpr std::string_view kSavesMovedAside =
+    "このフォルダにあった別のゲームのセーブデータは、次のフォルダに移してあります。";
+
 // The settings key under which the installer records where it found the medium (the game
 // folder, or the disc image); the engine ignores it.
 inline constexpr std::string_view kMediumKey = "MediumPath";
@@ -59,8 +70,9 @@ inline constexpr std::string_view kMediumKey = "MediumPath";
 class ProcessStarter {
  public:
   virtual ~ProcessStarter() = default;
-  // False when the program could not be started.
-  virtual bool Start(const std::string& program) = 0;
+  // Starts program with its settings folder (TAMRIK_WINDIR) set; false when the program could
+  // not be started.
+  virtual bool Start(const std::string& program, const std::string& settings_folder) = 0;
 };
 
 // The chosen folder with a '/' added when it has none, then the game folder.
@@ -80,6 +92,15 @@ std::vector<CopyStep> CopyPlan(const std::string& srcdir, const std::string& ins
 // Whether a slot file holds a game worth keeping: 1088 bytes that begin with the slot
 // signature.
 bool IsValidSlotFile(const std::string& file);
+// Whether a slot file holds a game the player saved (a valid slot whose stored variable 0 is
+// 0; the copies of DATA00 that an installation makes list as empty).
+bool HoldsSavedGame(const std::string& file);
+
+// Moves the player slots DATA01 to DATA06 of instdir that hold saved games into a new folder
+// "SAVES-<label>" (numbered when taken) inside instdir. Returns that folder, or "" when no
+// slot held a saved game; nullopt when a slot could not be moved (nothing is lost then: the
+// slots not moved stay where they were).
+std::optional<std::string> MoveSavesAside(const std::string& instdir, const std::string& label);
 
 // This project's engine program: the one beside the installer's own program (an
 // installation of the programs), else the one in the game folder beside it or in the
@@ -126,10 +147,15 @@ class Installer {
   // This project's engine program that an installation copies.
   std::string engine() const;
   const std::optional<Medium>& medium() const { return medium_; }
+  // The game on the medium (nullopt: no medium, or one that cannot be read).
+  const std::optional<GameId>& game() const { return game_; }
+  // Sets the medium, and with it the installation it goes into (the demo title's own, or
+  // the player's).
   void SetMedium(std::optional<Medium> medium);
+  const Installation& installation() const { return installation_; }
   std::int64_t freemb() const { return freemb_; }
-  // The settings file, in the settings folder.
-  static std::string SettingsFile();
+  // The installation's settings file.
+  std::string SettingsFile() const { return installation_.SettingsFile(); }
 
   // Where the launcher looks for a medium that moved (the machine's mount table by default).
   void SetMountTable(std::function<std::vector<Volume>()> mounts) { mounts_ = std::move(mounts); }
@@ -147,13 +173,11 @@ class Installer {
   bool installed() const { return installed_; }
 
   // When the settings file names an install folder that holds the engine, records the data
-  // folder (the copy on disk, else the medium) and starts the installed engine; true then
-  // (the installer ends unseen). When no data folder is found, asks for the disc, true too.
+  // folder (the copy on disk, else a medium holding the installed game) and starts the
+  // installed engine; true then (the installer ends unseen). When no data folder is found,
+  // asks for the disc (or says that the disc found is another game), true too. The installed
+  // demo title, found only because nothing else was, gives way to the player's installation.
   bool StartGame();
-  // The data folder a launch uses for the installation in exe_path, or nullopt: the game's
-  // copy on disk, else the medium the installer was started from or given, else the
-  // recorded place if it still holds the game, else a mounted volume that does.
-  std::optional<std::string> LaunchDataFolder(const std::string& exe_path);
   // Reads the free space of the volume whose root is shown in the drive box.
   void UpdateFreeSpace(const std::string& drive_root);
   // The Start button, with the folder selected in the folder list.
@@ -168,11 +192,22 @@ class Installer {
  private:
   // Copies the game to instdir's copy folder; false (reported) when it did not complete.
   bool CopyGame();
+  // The data folder a launch of the installation in exe_path uses, in this order: the game's
+  // copy on disk; the recorded medium if it still holds the installed game; a medium found
+  // (this installer's, a mounted volume) that holds it. Nullopt when none does; other_game
+  // then tells whether a medium of another game was found.
+  std::optional<std::string> LaunchDataFolder(const Installation& where,
+                                              const std::string& exe_path, bool* other_game);
+  // The game an install folder belongs to: its record, else (an installation from before
+  // games were recorded) the game of the medium its settings file records.
+  std::optional<GameId> OwnerOf(const std::string& instdir);
 
   Dialogs& dialogs_;
   ProcessStarter& starter_;
   std::optional<Medium> medium_;
-  std::string engine_;          // given; else looked for from program_folder_ when needed
+  std::optional<GameId> game_;
+  Installation installation_ = PlayerInstallation();
+  std::string engine_;  // given; else looked for from program_folder_ when needed
   std::string program_folder_;
   std::string srcdir_;
   std::string instdir_;

@@ -92,14 +92,8 @@ std::string WithSlash(std::string s) {
   return s;
 }
 
-// The folder the form starts in: the desktop's folder for programs' data.
-std::string DataHome() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return WithSlash(xdg);
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/.local/share/";
-}
-
-constexpr std::string_view kLabel2Head = "『TAMRIK』をプレイするために必要なファイルをコピーします。　約";
+constexpr std::string_view kLabel2Head =
+    "『TAMRIK』をプレイするために必要なファイルをコピーします。　約";
 constexpr std::string_view kLabel2Tail = "Ｍバイトの空き容量が　必要です。";
 
 // A number in full-width digits.
@@ -126,9 +120,9 @@ TForm1::TForm1(Installer& installer) : installer_(installer) {
   label1_ = MakeLabel(this, "Label1", kTitle, 24, 10, 512, 33);
   label1_->setFont(Font("IPAGothic", 32));
   label1_->adjustSize();  // the title label sizes itself to its text
-  label2_ = MakeWrappedLabel(
-      this, "Label2", std::string(kLabel2Head) + FullWidth(1) + std::string(kLabel2Tail), 232, 64,
-      337, 47);
+  label2_ = MakeWrappedLabel(this, "Label2",
+                             std::string(kLabel2Head) + FullWidth(1) + std::string(kLabel2Tail),
+                             232, 64, 337, 47);
   label3_ = MakeWrappedLabel(
       this, "Label3",
       "　インストール先のディレクトリを指定して、〔  開始  〕ボタンを押して下さい。", 232, 120, 337,
@@ -205,8 +199,8 @@ void TForm1::CopyCheckClick() {
 bool TForm1::CopyProgress(std::uint64_t done, std::uint64_t total) {
   constexpr int kSteps = 1000;
   if (!progress_) {
-    progress_ = new QProgressDialog(Q("ゲームのファイルをコピーしています。"), Q("中 断"), 0,
-                                    kSteps, this);
+    progress_ =
+        new QProgressDialog(Q("ゲームのファイルをコピーしています。"), Q("中 断"), 0, kSteps, this);
     progress_->setObjectName(QStringLiteral("CopyProgress"));
     progress_->setWindowTitle(Q(kTitle));
     progress_->setWindowModality(Qt::WindowModal);
@@ -226,7 +220,7 @@ void TForm1::FillDriveBox() {
 }
 
 bool TForm1::StartGame(bool reinstall) {
-  SetDirectory(DataHome());
+  SetDirectory(PrepareDefaultParent(installer_.installation()));
   if (const QScreen* where = screen()) {
     const QRect area = where->geometry();
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);

@@ -58,7 +58,7 @@ std::optional<Medium> OpenImage(const std::string& file, MediumOrigin origin, st
   std::string reason;
   const auto entries = image.List(&reason);
   if (!entries) {
-    if (error) *error = file + ": " + reason;
+    if (error) *error = file + "\n" + reason;
     return std::nullopt;
   }
   // The game folder is TAMRIK/ at the image's root, or the root itself.
@@ -69,7 +69,8 @@ std::optional<Medium> OpenImage(const std::string& file, MediumOrigin origin, st
   }
   const auto head = slot ? image.ReadHead(*slot, sizeof kSignature) : std::nullopt;
   if (!head || !HasSlotSignature(*head)) {
-    if (error) *error = file + ": no game folder with a start-up slot DATA00 in this image";
+    if (error)
+      *error = file + "\nこのディスクイメージには『TAMRIK』のゲーム（DATA00）がありません。";
     return std::nullopt;
   }
   Medium m;
@@ -107,13 +108,14 @@ std::optional<std::string> GameFolderIn(const std::string& folder) {
 std::optional<Medium> OpenMedium(const std::string& path, MediumOrigin origin, std::string* error) {
   std::error_code ec;
   if (path.empty() || !fs::exists(path, ec)) {
-    if (error) *error = path + ": no such file or folder";
+    if (error) *error = path + "\nこのファイルまたはフォルダはありません。";
     return std::nullopt;
   }
   if (!fs::is_directory(path, ec)) return OpenImage(fs::absolute(path, ec).string(), origin, error);
   const auto folder = GameFolderIn(fs::absolute(path, ec).lexically_normal().string());
   if (!folder) {
-    if (error) *error = path + ": no game folder TAMRIK/ with a start-up slot DATA00 here";
+    if (error)
+      *error = path + "\nここには『TAMRIK』のゲーム（TAMRIK フォルダと DATA00）がありません。";
     return std::nullopt;
   }
   Medium m;
@@ -128,15 +130,16 @@ std::optional<Medium> OpenMedium(const std::string& path, MediumOrigin origin, s
 
 bool IsRemovable(const Volume& volume) {
   const std::string& p = volume.mount_point;
-  return volume.type == "iso9660" || volume.type == "udf" || volume.device.rfind("/dev/sr", 0) == 0 ||
-         volume.device.rfind("/dev/cdrom", 0) == 0 || p.rfind("/media/", 0) == 0 ||
-         p.rfind("/run/media/", 0) == 0;
+  return volume.type == "iso9660" || volume.type == "udf" ||
+         volume.device.rfind("/dev/sr", 0) == 0 || volume.device.rfind("/dev/cdrom", 0) == 0 ||
+         p.rfind("/media/", 0) == 0 || p.rfind("/run/media/", 0) == 0;
 }
 
-std::optional<Medium> FindOnMountedVolumes(const std::vector<Volume>& mounts) {
+std::vector<Medium> FindAllOnMountedVolumes(const std::vector<Volume>& mounts) {
+  std::vector<Medium> found;
   // Network shares are left out: one whose server is gone would hang the search.
-  static constexpr std::string_view kNetwork[] = {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs",
-                                                  "9p"};
+  static constexpr std::string_view kNetwork[] = {"nfs",  "nfs4",       "cifs",
+                                                  "smb3", "fuse.sshfs", "9p"};
   for (const Volume& v : mounts) {
     if (IsPseudoFileSystem(v.type) ||
         std::find(std::begin(kNetwork), std::end(kNetwork), v.type) != std::end(kNetwork) ||
@@ -146,9 +149,15 @@ std::optional<Medium> FindOnMountedVolumes(const std::vector<Volume>& mounts) {
     auto m = OpenMedium(v.mount_point, MediumOrigin::MountedVolume);
     if (!m) continue;
     m->removable = IsRemovable(v);
-    return m;
+    found.push_back(std::move(*m));
   }
-  return std::nullopt;
+  return found;
+}
+
+std::optional<Medium> FindOnMountedVolumes(const std::vector<Volume>& mounts) {
+  std::vector<Medium> found = FindAllOnMountedVolumes(mounts);
+  if (found.empty()) return std::nullopt;
+  return std::move(found.front());
 }
 
 std::string InstalledDemoFolder(const std::string& program_folder) {
@@ -167,7 +176,7 @@ std::optional<Medium> FindMedium(const MediumSearch& search, std::string* error)
   if (auto m = FindOnMountedVolumes(search.mounts)) return m;
   const std::string demo = InstalledDemoFolder(own);
   if (GameFolderIn(demo)) return OpenMedium(demo, MediumOrigin::InstalledDemo, error);
-  if (error) *error = "no game medium found";
+  if (error) *error = "『TAMRIK』のディスクが見つかりません。";
   return std::nullopt;
 }
 

@@ -20,7 +20,14 @@ inline constexpr std::string_view kOriginalEngine = "TAMRIK.EXE";
 enum class MediumKind { Folder, Image };
 
 // Where the medium was found.
-enum class MediumOrigin { BesideProgram, CommandLine, MountedVolume, InstalledDemo, Chosen, Recorded };
+enum class MediumOrigin {
+  BesideProgram,
+  CommandLine,
+  MountedVolume,
+  InstalledDemo,
+  Chosen,
+  Recorded
+};
 
 struct Medium {
   MediumKind kind = MediumKind::Folder;
@@ -50,7 +57,9 @@ std::optional<Medium> OpenMedium(const std::string& path, MediumOrigin origin,
 // drive, or a mount under /media or /run/media.
 bool IsRemovable(const Volume& volume);
 
-// The first mounted volume (pseudo file systems left out) whose root holds the game.
+// Every mounted volume (pseudo file systems and network shares left out) whose root holds a
+// game, in mount order; and the first of them.
+std::vector<Medium> FindAllOnMountedVolumes(const std::vector<Volume>& mounts);
 std::optional<Medium> FindOnMountedVolumes(const std::vector<Volume>& mounts);
 
 // Everything searched for a medium, in this order: a path from the command line, the TAMRIK/

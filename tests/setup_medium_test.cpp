@@ -18,6 +18,7 @@
 #include "platform/headless/headless_platform.h"
 #include "setup/disc_image.h"
 #include "setup/game_copy.h"
+#include "setup/game_identity.h"
 #include "setup/installer.h"
 #include "setup/medium.h"
 #include "setup/volumes.h"
@@ -87,11 +88,13 @@ bool Contains(const std::vector<std::string>& v, const std::string& s) {
 
 class RecordingStarter final : public ProcessStarter {
  public:
-  bool Start(const std::string& program) override {
+  bool Start(const std::string& program, const std::string& settings_folder) override {
+    folders.push_back(settings_folder);
     started.push_back(program);
     return true;
   }
   std::vector<std::string> started;
+  std::vector<std::string> folders;  // the settings folder each was started with
 };
 
 // Discs: an original-layout medium in upper case, and an ISO image of its lower-case twin
@@ -182,8 +185,8 @@ TEST_F(OriginalMedium, IsRecognisedInAnyLetterCaseByItsSignedStartupSlot) {
   test::TempDir other;
   test::WriteFile(other.path() / "TAMRIK" / "DATA00", Bytes(1088, 0x5a));
   test::WriteText(other.path() / "notes.iso", "not a disc image");
-  for (const std::string& path : {other.str(), other.str() + "TAMRIK", other.str() + "notes.iso",
-                                  other.str() + "missing"}) {
+  for (const std::string& path :
+       {other.str(), other.str() + "TAMRIK", other.str() + "notes.iso", other.str() + "missing"}) {
     std::string error;
     EXPECT_FALSE(OpenMedium(path, MediumOrigin::CommandLine, &error)) << path;
     EXPECT_NE(error.find(path), std::string::npos) << error;
@@ -197,10 +200,10 @@ TEST_F(OriginalMedium, IsLookedForInOrderGivenBesideMountedInstalledDemo) {
     fs::create_directories(folder + "TAMRIK");
     test::WriteFile(folder + "TAMRIK/DATA00", Slot(1));
   };
-  place(r + "usr/bin/");                 // beside the program
-  place(r + "given/");                   // named on the command line
-  place(r + "media/disc/");              // a mounted volume
-  place(r + "usr/share/tamrik/");        // the demo installed with the programs
+  place(r + "usr/bin/");           // beside the program
+  place(r + "given/");             // named on the command line
+  place(r + "media/disc/");        // a mounted volume
+  place(r + "usr/share/tamrik/");  // the demo installed with the programs
   const std::vector<Volume> mounts = {{"proc", r + "proc/", "proc"},
                                       {"/dev/sr0", r + "media/disc/", "iso9660"}};
   MediumSearch search{r + "usr/bin/", r + "given/", mounts};
@@ -239,12 +242,12 @@ TEST(Volumes, DiscsAndRemovableVolumesAreToldApart) {
     Volume volume;
     bool removable;
   };
-  for (const Case& c : {Case{{"/dev/sr0", "/mnt/x/", "iso9660"}, true},
-                        Case{{"/dev/loop3", "/mnt/image/", "udf"}, true},
-                        Case{{"/dev/sdb1", "/media/me/STICK/", "vfat"}, true},
-                        Case{{"/dev/sdc1", "/run/media/me/DISC/", "ext4"}, true},
-                        Case{{"/dev/sda1", "/", "ext4"}, false},
-                        Case{{"/dev/sda2", "/home/", "btrfs"}, false}}) {
+  for (const Case& c :
+       {Case{{"/dev/sr0", "/mnt/x/", "iso9660"}, true},
+        Case{{"/dev/loop3", "/mnt/image/", "udf"}, true},
+        Case{{"/dev/sdb1", "/media/me/STICK/", "vfat"}, true},
+        Case{{"/dev/sdc1", "/run/media/me/DISC/", "ext4"}, true},
+        Case{{"/dev/sda1", "/", "ext4"}, false}, Case{{"/dev/sda2", "/home/", "btrfs"}, false}}) {
     EXPECT_EQ(IsRemovable(c.volume), c.removable) << c.volume.mount_point;
   }
 }
@@ -373,8 +376,9 @@ TEST_F(OriginalMedium, ACopyIntoAFolderThatCannotBeMadeEndsAndRecordsNothing) {
 class SmallVolume {
  public:
   SmallVolume() {
-    mounted_ = std::system(("mount -t tmpfs -o size=2m tmpfs '" + dir_.str() + "' 2>/dev/null")
-                               .c_str()) == 0;
+    mounted_ =
+        std::system(("mount -t tmpfs -o size=2m tmpfs '" + dir_.str() + "' 2>/dev/null").c_str()) ==
+        0;
   }
   ~SmallVolume() {
     if (mounted_) std::system(("umount '" + dir_.str() + "'").c_str());
@@ -412,12 +416,12 @@ TEST_F(OriginalMedium, TooLittleSpaceForTheCopyIsRefusedBeforeAnythingIsWritten)
 
 TEST_F(OriginalMedium, ReinstallingKeepsTheSavedGamesAndSaysSo) {
   fs::create_directories(instdir());
-  test::WriteFile(instdir() + "DATA01", Slot(11));           // a saved game
-  test::WriteFile(instdir() + "DATA04", Slot(44));           // another
-  test::WriteFile(instdir() + "DATA02", Bytes(500, 0x11));   // cut short
+  test::WriteFile(instdir() + "DATA01", Slot(11));          // a saved game
+  test::WriteFile(instdir() + "DATA04", Slot(44));          // another
+  test::WriteFile(instdir() + "DATA02", Bytes(500, 0x11));  // cut short
   Bytes unsigned_slot = Slot(33);
   unsigned_slot[0] = 'X';
-  test::WriteFile(instdir() + "DATA03", unsigned_slot);      // no signature
+  test::WriteFile(instdir() + "DATA03", unsigned_slot);  // no signature
   Installer installer(dialogs_, starter_, Open(Upper()), engine());
   ASSERT_EQ(Install(installer), Next::End);
   const Bytes startup = test::ReadFile(kDemo + "/DATA00");
@@ -474,13 +478,154 @@ TEST_F(OriginalMedium, TheLauncherFollowsAMediumThatMovedAndAsksForOneThatIsGone
   EXPECT_EQ(Setting("DatPath"), second + "TAMRIK/");  // left as it was
 }
 
+std::string Text(const fs::path& file) {
+  const Bytes b = test::ReadFile(file);
+  return std::string(b.begin(), b.end());
+}
+
+// A copy of the upper-case medium under root: the bundled demo title (its mark added), or
+// another game (another start-up slot). Returns the copy's root.
+std::string CopyMedium(const std::string& from, const fs::path& root, bool demo, bool other) {
+  fs::create_directories(root);
+  fs::copy(from, root, fs::copy_options::recursive);
+  if (demo) test::WriteText(root / "TAMRIK" / std::string(kDemoMarker), "demo\n");
+  if (other) {
+    Bytes slot = test::ReadFile(root / "TAMRIK" / "DATA00");
+    slot[700] ^= 0xff;
+    test::WriteFile(root / "TAMRIK" / "DATA00", slot);
+  }
+  return root.string() + "/";
+}
+
+TEST_F(OriginalMedium, TheDemoAndThePlayersGameKeepInstallationsOfTheirOwn) {
+  const std::string demo = CopyMedium(Upper(), target_.path() / "demo-medium", true, false);
+  const std::string demo_windir = windir_.str() + "tamrik-demo/";
+  const auto demo_setting = [&demo_windir](std::string_view key) {
+    return ReadProfileString(demo_windir + "MORVANE.INI", "TAMRIK", key, "x");
+  };
+  // The player installs their own game from a folder, played in place.
+  {
+    Installer installer(dialogs_, starter_, Open(Upper()), engine());
+    EXPECT_FALSE(installer.installation().demo);
+    installer.SetCopyToDisk(false);
+    ASSERT_EQ(Install(installer), Next::End);
+  }
+  test::WriteFile(instdir() + "DATA02", Slot(22));  // the player saves
+  const std::string player_ini = Text(windir_.path() / "MORVANE.INI");
+
+  // The setup beside the demo: the demo goes to an installation of its own.
+  Medium beside = Open(demo);
+  beside.origin = MediumOrigin::BesideProgram;
+  {
+    RecordingStarter starter;
+    Installer installer(dialogs_, starter, beside, engine());
+    EXPECT_TRUE(installer.installation().demo);
+    EXPECT_FALSE(installer.StartGame());  // not installed yet: the form shows
+    dialogs_.QueueAnswer(DialogButton::OK);
+    dialogs_.QueueAnswer(DialogButton::Yes);  // and start it
+    installer.UpdateFreeSpace(target_.str());
+    fs::create_directories(target_.str() + "demo-home");
+    ASSERT_EQ(installer.Button1Click(target_.str() + "demo-home"), Next::End);
+    EXPECT_EQ(starter.started, std::vector<std::string>{target_.str() + "demo-home/TAMRIK/" +
+                                                        std::string(EngineFile())});
+    EXPECT_EQ(starter.folders, std::vector<std::string>{demo_windir});
+  }
+  EXPECT_EQ(demo_setting("DatPath"), demo + "TAMRIK/");
+  EXPECT_EQ(Text(windir_.path() / "MORVANE.INI"), player_ini);
+  EXPECT_EQ(test::ReadFile(instdir() + "DATA02"), Slot(22));
+
+  // The package's entry finds only the installed demo title: the player's game plays.
+  Medium installed_demo = Open(demo);
+  installed_demo.origin = MediumOrigin::InstalledDemo;
+  RecordingStarter starter;
+  Installer launcher(dialogs_, starter, installed_demo, engine());
+  launcher.SetMountTable([] { return std::vector<Volume>{}; });
+  ASSERT_TRUE(launcher.StartGame());
+  EXPECT_EQ(starter.started, std::vector<std::string>{instdir() + std::string(EngineFile())});
+  EXPECT_EQ(starter.folders, std::vector<std::string>{windir_.str()});
+  EXPECT_EQ(Setting("DatPath"), Upper() + "TAMRIK/");
+  EXPECT_EQ(demo_setting("DatPath"), demo + "TAMRIK/");
+}
+
+TEST_F(OriginalMedium, TheLauncherNeverPlaysAnotherGamesData) {
+  const std::string other = CopyMedium(Upper(), target_.path() / "other", false, true);
+  test::TempDir volumes;
+  const std::string disc = CopyMedium(Upper(), volumes.path() / "sr0", false, false);
+  {
+    Installer installer(dialogs_, starter_, Open(Upper()), engine());
+    installer.SetCopyToDisk(false);
+    ASSERT_EQ(Install(installer), Next::End);
+  }
+  fs::rename(Upper() + "TAMRIK", target_.str() + "moved");  // the recorded medium is gone
+  struct Case {
+    const char* what;
+    std::vector<Volume> mounts;
+    std::string started_with;  // "" = nothing started
+    std::string_view told;
+  };
+  const std::vector<Case> cases = {
+      {"only another game", {}, "", kOtherGame},
+      {"the installed game on a disc too", {{"/dev/sr0", disc, "iso9660"}}, disc + "TAMRIK/", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs_.shown.clear();
+    Medium given = Open(other);
+    given.origin = MediumOrigin::BesideProgram;
+    RecordingStarter starter;
+    Installer launcher(dialogs_, starter, given, engine());
+    launcher.SetMountTable([&c] { return c.mounts; });
+    ASSERT_TRUE(launcher.StartGame());
+    EXPECT_EQ(starter.started.empty(), c.started_with.empty());
+    if (!c.started_with.empty()) {
+      EXPECT_EQ(Setting("DatPath"), c.started_with);
+    }
+    EXPECT_EQ(DialogTexts(), c.told.empty() ? std::vector<std::string>{}
+                                            : std::vector<std::string>{std::string(c.told)});
+  }
+  fs::rename(target_.str() + "moved", Upper() + "TAMRIK");
+}
+
+TEST_F(OriginalMedium, SavesOfAnotherGameAreMovedAsideNeverKept) {
+  const std::string demo = CopyMedium(Upper(), target_.path() / "demo-medium", true, false);
+  // An installation from before games were recorded: the demo, in the player's settings.
+  fs::create_directories(instdir());
+  WriteProfileString(windir_.str() + "MORVANE.INI", "TAMRIK", "ExePath", instdir());
+  WriteProfileString(windir_.str() + "MORVANE.INI", "TAMRIK", kMediumKey, demo + "TAMRIK/");
+  test::WriteFile(instdir() + "DATA01", Slot(11));
+  test::WriteFile(instdir() + "DATA05", Slot(55));
+  fs::create_directories(instdir() + "SAVES-demo");  // a name already taken
+
+  dialogs_.shown.clear();
+  Installer installer(dialogs_, starter_, Open(Upper()), engine());
+  ASSERT_EQ(Install(installer), Next::End);
+  const std::string aside = instdir() + "SAVES-demo-2/";
+  EXPECT_EQ(test::ReadFile(aside + "DATA01"), Slot(11));
+  EXPECT_EQ(test::ReadFile(aside + "DATA05"), Slot(55));
+  const Bytes startup = test::ReadFile(kDemo + "/DATA00");
+  for (const char* fresh : {"DATA01", "DATA02", "DATA05", "DATA06"}) {
+    EXPECT_EQ(test::ReadFile(instdir() + fresh), startup) << fresh;
+  }
+  EXPECT_EQ(DialogTexts().back(), "インストールは正常に終了しました。\n" +
+                                      std::string(kSavesMovedAside) + "\n" + aside +
+                                      "\nすぐに『TAMRIK』を起動しますか？");
+  EXPECT_EQ(RecordedGame(instdir()), installer.game());
+
+  // Installed again for the same game: its own saves stay.
+  test::WriteFile(instdir() + "DATA03", Slot(33));
+  Installer again(dialogs_, starter_, Open(Upper()), engine());
+  ASSERT_EQ(Install(again), Next::End);
+  EXPECT_EQ(test::ReadFile(instdir() + "DATA03"), Slot(33));
+  EXPECT_FALSE(fs::exists(instdir() + "SAVES-demo-3"));
+}
+
 TEST_F(OriginalMedium, TheScriptedInstallWorksFromAnImageAndTellsWhatAMediumHolds) {
   const std::string setup = TAMRIK_MEDIUM_SETUP;
   const std::string env = "TAMRIK_WINDIR='" + windir_.str() + "' ";
   const std::string info = target_.str() + "info.txt";
-  ASSERT_EQ(std::system((env + "'" + setup + "' --medium-info '" + Iso() + "' >'" + info + "'")
-                            .c_str()),
-            0);
+  ASSERT_EQ(
+      std::system((env + "'" + setup + "' --medium-info '" + Iso() + "' >'" + info + "'").c_str()),
+      0);
   const Bytes out = test::ReadFile(info);
   const std::string text(out.begin(), out.end());
   EXPECT_NE(text.find("kind: disc image"), std::string::npos) << text;
@@ -488,10 +633,10 @@ TEST_F(OriginalMedium, TheScriptedInstallWorksFromAnImageAndTellsWhatAMediumHold
   EXPECT_NE(text.find("original engine: yes"), std::string::npos) << text;
 
   const std::string dir = target_.str() + "home/x";
-  ASSERT_EQ(std::system((env + "'" + setup + "' --install '" + dir + "' '" + Iso() +
-                         "' >/dev/null 2>&1")
-                            .c_str()),
-            0);
+  ASSERT_EQ(
+      std::system((env + "'" + setup + "' --install '" + dir + "' '" + Iso() + "' >/dev/null 2>&1")
+                      .c_str()),
+      0);
   EXPECT_EQ(Setting("ExePath"), dir + "/TAMRIK/");
   EXPECT_TRUE(fs::is_regular_file(dir + "/TAMRIK/GAME/cg/title.bmp"));
   EXPECT_TRUE(fs::is_regular_file(dir + "/TAMRIK/" + std::string(EngineFile())));

@@ -10,6 +10,7 @@
 
 #include "engine/platform/profile.h"
 #include "platform/headless/headless_platform.h"
+#include "setup/installation.h"
 #include "setup/installer.h"
 #include "setup/volumes.h"
 #include "support/fixtures.h"
@@ -21,11 +22,13 @@ using test::Bytes;
 
 class RecordingStarter final : public ProcessStarter {
  public:
-  bool Start(const std::string& program) override {
+  bool Start(const std::string& program, const std::string& settings_folder) override {
+    folders.push_back(settings_folder);
     started.push_back(program);
     return succeeds;
   }
   std::vector<std::string> started;
+  std::vector<std::string> folders;  // the settings folder each was started with
   bool succeeds = true;
 };
 
@@ -150,8 +153,9 @@ TEST_F(SetupTest, InstallsCopiesRecordsTheFolderAndStartsTheGame) {
                 "『TAMRIK』を  " + instdir() + "  にインストールします。",
                 "インストールは正常に終了しました。\nすぐに『TAMRIK』を起動しますか？"}));
   EXPECT_EQ(dialogs_.shown[0].kind, DialogKind::Information);
-  // No temporary file is left beside the installed ones.
-  EXPECT_EQ(std::distance(fs::directory_iterator(instdir()), fs::directory_iterator()), 9);
+  // No temporary file is left beside the nine installed files and the record of the game.
+  EXPECT_EQ(std::distance(fs::directory_iterator(instdir()), fs::directory_iterator()), 10);
+  EXPECT_TRUE(RecordedGame(instdir()));
 }
 
 TEST_F(SetupTest, TheEngineKeepsItsRunBitsAndTheSlotsStayWritable) {
@@ -244,11 +248,53 @@ TEST_F(SetupTest, AReadErrorStopsTheCopyAndKeepsTheFormOpen) {
 }
 
 TEST_F(SetupTest, ASettingsFileThatCannotBeWrittenIsReportedNotCalledASuccess) {
-  setenv("TAMRIK_WINDIR", (windir_.str() + "missing/folder/").c_str(), 1);
-  EXPECT_EQ(Install({DialogButton::OK}), Next::Stay);
+  test::WriteFile(windir_.path() / "blocked", Bytes{1});  // a file where a folder should be
+  setenv("TAMRIK_WINDIR", (windir_.str() + "blocked/folder/").c_str(), 1);
+  Installer installer{dialogs_, starter_, medium_.str()};
+  dialogs_.QueueAnswer(DialogButton::OK);
+  installer.UpdateFreeSpace(target_.str());
+  EXPECT_EQ(installer.Button1Click(target_.path().string()), Next::Stay);
   EXPECT_EQ(DialogTexts().back(), "ファイルの読み書きでエラーが起きました。\n" + windir_.str() +
-                                      "missing/folder/MORVANE.INI");
+                                      "blocked/folder/MORVANE.INI");
   EXPECT_EQ(test::ReadFile(instdir() + "DATAFF"), slot_);
+}
+
+TEST_F(SetupTest, AFreshHomeGetsItsSettingsFolderMade) {
+  setenv("TAMRIK_WINDIR", (windir_.str() + "new/config/").c_str(), 1);
+  Installer installer{dialogs_, starter_, medium_.str()};
+  dialogs_.QueueAnswer(DialogButton::OK);
+  dialogs_.QueueAnswer(DialogButton::No);
+  installer.UpdateFreeSpace(target_.str());
+  EXPECT_EQ(installer.Button1Click(target_.path().string()), Next::End);
+  EXPECT_EQ(ReadProfileString(windir_.str() + "new/config/MORVANE.INI", "TAMRIK", "ExePath", "x"),
+            instdir());
+}
+
+TEST(DataHome, TheDesktopsDataFolderMadeWhenMissingNeverTheRoot) {
+  test::TempDir home;
+  const char* old_home = std::getenv("HOME");
+  const char* old_xdg = std::getenv("XDG_DATA_HOME");
+  const std::string saved_home = old_home ? old_home : "", saved_xdg = old_xdg ? old_xdg : "";
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", home.path().string().c_str(), 1);
+  EXPECT_EQ(DataHome(), home.str() + ".local/share/");
+  EXPECT_EQ(PrepareDefaultParent(PlayerInstallation()), home.str() + ".local/share/");
+  EXPECT_TRUE(fs::is_directory(home.str() + ".local/share/"));
+  EXPECT_EQ(PrepareDefaultParent(DemoInstallation()), home.str() + ".local/share/tamrik-demo/");
+  test::WriteFile(home.path() / "blocked", Bytes{1});
+  setenv("XDG_DATA_HOME", (home.str() + "blocked/x").c_str(), 1);
+  EXPECT_EQ(PrepareDefaultParent(PlayerInstallation()), home.str());
+  unsetenv("XDG_DATA_HOME");
+  setenv("XDG_DATA_HOME", (home.str() + "data").c_str(), 1);
+  EXPECT_EQ(DataHome(), home.str() + "data/");
+  setenv("XDG_DATA_HOME", "relative/data", 1);  // not absolute: ignored, as the desktop does
+  EXPECT_EQ(DataHome(), home.str() + ".local/share/");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", "/", 1);
+  EXPECT_NE(DataHome(), "/");
+  EXPECT_NE(PrepareDefaultParent(PlayerInstallation()), "/");
+  setenv("HOME", saved_home.c_str(), 1);
+  if (old_xdg) setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
 }
 
 TEST_F(SetupTest, NoFreeSpaceRefusesTheInstallation) {

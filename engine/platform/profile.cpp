@@ -103,8 +103,8 @@ std::string ReadProfileString(const std::string& file, std::string_view section,
   return ReadProfileStringFromText(text, section, key, fallback, buffer_size);
 }
 
-std::string UpdateProfileText(std::string_view text, std::string_view section,
-                              std::string_view key, std::string_view value) {
+std::string UpdateProfileText(std::string_view text, std::string_view section, std::string_view key,
+                              std::string_view value) {
   std::string out(TakeByteOrderMark(text));
   const std::string eol = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
   const std::string entry = std::string(key) + "=" + std::string(value);
@@ -155,6 +155,10 @@ bool WriteProfileString(const std::string& file, std::string_view section, std::
       data ? std::string_view(reinterpret_cast<const char*>(data->data()), data->size())
            : std::string_view();
   const std::string updated = UpdateProfileText(text, section, key, value);
+  // A fresh home has no settings folder yet: the first setting written makes it.
+  if (const std::string folder = FolderOf(ResolvePath(file)); !folder.empty()) {
+    std::filesystem::create_directories(folder, ec);
+  }
   return WriteFileAtomically(file, std::vector<std::uint8_t>(updated.begin(), updated.end()));
 }
 

@@ -18,8 +18,8 @@ std::string ReadProfileStringFromText(std::string_view text, std::string_view se
                                       std::string_view key, std::string_view fallback,
                                       std::size_t buffer_size = 256);
 
-// Sets key in section, creating the file, the section or the key as needed and keeping
-// every other line as it was. Returns false when the file cannot be written.
+// Sets key in section, creating the folder, the file, the section or the key as needed and
+// keeping every other line as it was. Returns false when the file cannot be written.
 bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key,
                         std::string_view value);
 
