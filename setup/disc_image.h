@@ -36,8 +36,8 @@ class DiscImage {
 
   // Called for each piece of file data read: the entry's path and the piece. Returning false
   // stops the reading (Extract then reports false with error "cancelled").
-  using Sink = std::function<bool(const ImageEntry& entry, const std::uint8_t* data,
-                                  std::size_t size)>;
+  using Sink =
+      std::function<bool(const ImageEntry& entry, const std::uint8_t* data, std::size_t size)>;
   // Reads each plain file or folder that wanted() accepts, in image order: begin(entry) is
   // called once per accepted entry (false stops), then sink for its data (files
   // only; without a sink the data is skipped).

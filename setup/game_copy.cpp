@@ -1,12 +1,12 @@
 #include "setup/game_copy.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "engine/platform/safe_file.h"
 #include "setup/disc_image.h"
 
 namespace tamrik::setup {
@@ -18,43 +18,34 @@ std::string WithoutSlash(std::string s) {
   return s;
 }
 
-std::string Reason(int error_number) { return std::generic_category().message(error_number); }
+std::string Reason(int error_number) {
+  return std::generic_category().message(error_number);
+}
 
-// One file being written into the staging folder.
-class OutFile {
+// The file of the image being written into the staging folder, put in place when the next
+// entry begins or the reading ends.
+class ImageFileOut {
  public:
   bool Open(const std::string& path) {
-    path_ = path;
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) error_ = Reason(errno);
-    return file_ != nullptr;
+    out_.emplace(path);
+    return out_->opened();
   }
-  bool Write(const std::uint8_t* data, std::size_t size) {
-    if (size == 0 || std::fwrite(data, 1, size, file_) == size) return true;
-    error_ = Reason(errno);
-    return false;
-  }
+  bool Write(const std::uint8_t* data, std::size_t size) { return out_->Write(data, size); }
   bool Close() {
-    if (!file_) return true;
-    bool ok = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
-    if (!ok) error_ = Reason(errno);
-    if (std::fclose(file_) != 0 && ok) {
-      ok = false;
-      error_ = Reason(errno);
-    }
-    file_ = nullptr;
+    if (!out_) return true;
+    const bool ok = out_->Commit();
+    if (!ok) failure_ = out_->destination() + ": " + out_->error();
+    out_.reset();
     return ok;
   }
-  ~OutFile() {
-    if (file_) std::fclose(file_);
+  // The failure of Open or Write, or of the last Close.
+  std::string failure() const {
+    return out_ ? out_->destination() + ": " + out_->error() : failure_;
   }
-  const std::string& path() const { return path_; }
-  const std::string& error() const { return error_; }
 
  private:
-  std::FILE* file_ = nullptr;
-  std::string path_;
-  std::string error_;
+  std::optional<SafeFileWriter> out_;
+  std::string failure_;
 };
 
 // Copies the files of a folder medium into staging.
@@ -79,17 +70,17 @@ GameCopyResult CopyFolder(const Medium& medium, const std::vector<GameFile>& fil
       *error = source + ": " + Reason(errno);
       return GameCopyResult::Failed;
     }
-    OutFile out;
-    if (!out.Open(staging + f.relative)) {
+    SafeFileWriter out(staging + f.relative);
+    if (!out.opened()) {
       std::fclose(in);
-      *error = out.path() + ": " + out.error();
+      *error = out.destination() + ": " + out.error();
       return GameCopyResult::Failed;
     }
     std::size_t got;
     while ((got = std::fread(buf.data(), 1, buf.size(), in)) > 0) {
       if (!out.Write(buf.data(), got)) {
         std::fclose(in);
-        *error = out.path() + ": " + out.error();
+        *error = out.destination() + ": " + out.error();
         return GameCopyResult::Failed;
       }
       done += got;
@@ -105,8 +96,8 @@ GameCopyResult CopyFolder(const Medium& medium, const std::vector<GameFile>& fil
       *error = source + ": " + Reason(read_errno);
       return GameCopyResult::Failed;
     }
-    if (!out.Close()) {
-      *error = out.path() + ": " + out.error();
+    if (!out.Commit()) {
+      *error = out.destination() + ": " + out.error();
       return GameCopyResult::Failed;
     }
   }
@@ -117,46 +108,49 @@ GameCopyResult CopyFolder(const Medium& medium, const std::vector<GameFile>& fil
 GameCopyResult CopyImage(const Medium& medium, const std::string& staging, std::uint64_t total,
                          const CopyProgress& progress, std::string* error) {
   std::uint64_t done = 0;
-  OutFile out;
+  ImageFileOut out;
   std::string failure;
   bool cancelled = false;
   const auto rest = [&medium](const ImageEntry& e) { return e.path.substr(medium.inner.size()); };
-  const bool ok = DiscImage(medium.path).Read(
-      [&](const ImageEntry& e) {
-        return e.path.size() > medium.inner.size() &&
-               e.path.compare(0, medium.inner.size(), medium.inner) == 0 && !IsEngineFile(rest(e));
-      },
-      [&](const ImageEntry& e) {
-        if (!out.Close()) {
-          failure = out.path() + ": " + out.error();
-          return false;
-        }
-        const std::string target = staging + rest(e);
-        std::error_code ec;
-        fs::create_directories(e.directory ? target : fs::path(target).parent_path().string(), ec);
-        if (ec) {
-          failure = target + ": " + ec.message();
-          return false;
-        }
-        if (!e.directory && !out.Open(target)) {
-          failure = out.path() + ": " + out.error();
-          return false;
-        }
-        return true;
-      },
-      [&](const ImageEntry&, const std::uint8_t* data, std::size_t size) {
-        if (!out.Write(data, size)) {
-          failure = out.path() + ": " + out.error();
-          return false;
-        }
-        done += size;
-        if (!progress(done, total)) {
-          cancelled = true;
-          return false;
-        }
-        return true;
-      },
-      error);
+  const bool ok = DiscImage(medium.path)
+                      .Read(
+                          [&](const ImageEntry& e) {
+                            return e.path.size() > medium.inner.size() &&
+                                   e.path.compare(0, medium.inner.size(), medium.inner) == 0 &&
+                                   !IsEngineFile(rest(e));
+                          },
+                          [&](const ImageEntry& e) {
+                            if (!out.Close()) {
+                              failure = out.failure();
+                              return false;
+                            }
+                            const std::string target = staging + rest(e);
+                            std::error_code ec;
+                            fs::create_directories(
+                                e.directory ? target : fs::path(target).parent_path().string(), ec);
+                            if (ec) {
+                              failure = target + ": " + ec.message();
+                              return false;
+                            }
+                            if (!e.directory && !out.Open(target)) {
+                              failure = out.failure();
+                              return false;
+                            }
+                            return true;
+                          },
+                          [&](const ImageEntry&, const std::uint8_t* data, std::size_t size) {
+                            if (!out.Write(data, size)) {
+                              failure = out.failure();
+                              return false;
+                            }
+                            done += size;
+                            if (!progress(done, total)) {
+                              cancelled = true;
+                              return false;
+                            }
+                            return true;
+                          },
+                          error);
   if (cancelled) return GameCopyResult::Cancelled;
   if (!failure.empty()) {
     *error = failure;
@@ -167,7 +161,7 @@ GameCopyResult CopyImage(const Medium& medium, const std::string& staging, std::
     return GameCopyResult::Failed;
   }
   if (!out.Close()) {
-    *error = out.path() + ": " + out.error();
+    *error = out.failure();
     return GameCopyResult::Failed;
   }
   return GameCopyResult::Copied;

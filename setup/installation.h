@@ -6,10 +6,25 @@
 // settings folder (TAMRIK_WINDIR).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "setup/game_identity.h"
+
 namespace tamrik::setup {
+
+// The engine program's file name, in the medium's game folder and in the install folder.
+std::string_view EngineFile();
+
+// The game folder's name on the medium and inside the chosen folder.
+inline constexpr std::string_view kGameFolder = "TAMRIK/";
+// The start-up slot file on the medium, the source of every slot file installed.
+inline constexpr std::string_view kStartupSlot = "DATA00";
+
+// The settings key under which the installer records where it found the medium (the game
+// folder, or the disc image); the engine ignores it.
+inline constexpr std::string_view kMediumKey = "MediumPath";
 
 inline constexpr std::string_view kDemoFolder = "tamrik-demo/";
 
@@ -28,6 +43,14 @@ Installation InstallationFor(bool demo);
 // The desktop's folder for programs' data: $XDG_DATA_HOME, else ~/.local/share; without a
 // usable home, the current folder. Ends in '/'.
 std::string DataHome();
+
+// A key of where's settings file (section TAMRIK); "x" when it has none.
+std::string ReadSetting(const Installation& where, std::string_view key);
+
+// The game an install folder (ending in '/') belongs to: its record, else (an installation
+// from before games were recorded) the game of the medium that the settings file naming
+// that folder records; nullopt when neither tells.
+std::optional<GameId> InstalledGame(const std::string& instdir);
 
 // The folder the form starts in: where's default parent, made when missing; the home folder
 // when it cannot be made. Never the root folder.

@@ -1,12 +1,7 @@
 #include "setup/installer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 
 #include "engine/platform/files.h"
@@ -17,31 +12,12 @@ namespace tamrik::setup {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr std::size_t kProfileBuffer = 300;
 constexpr std::uint64_t kSlotFileSize = 1088;
-
-std::string WithSlash(std::string folder) {
-  if (folder.empty() || folder.back() != '/') folder.push_back('/');
-  return folder;
-}
-
-std::string Reason(int error_number) {
-  return std::generic_category().message(error_number);
-}
-
-CopyResult Fail(CopyResult result, std::string* error, int error_number) {
-  if (error) *error = Reason(error_number);
-  return result;
-}
 
 }  // namespace
 
-std::string_view EngineFile() {
-  return TAMRIK_ENGINE_FILE;
-}
-
 std::string InstallFolder(std::string chosen) {
-  return WithSlash(std::move(chosen)) + std::string(kGameFolder);
+  return EnsureSlash(std::move(chosen)) + std::string(kGameFolder);
 }
 
 std::vector<CopyStep> CopyPlan(const std::string& srcdir, const std::string& instdir,
@@ -91,9 +67,9 @@ std::optional<std::string> MoveSavesAside(const std::string& instdir, const std:
 }
 
 std::string EngineSource(const std::string& program_folder, const std::optional<Medium>& medium) {
-  const std::string beside = WithSlash(program_folder) + std::string(EngineFile());
+  const std::string beside = EnsureSlash(program_folder) + std::string(EngineFile());
   const std::string own_medium =
-      WithSlash(program_folder) + std::string(kGameFolder) + std::string(EngineFile());
+      EnsureSlash(program_folder) + std::string(kGameFolder) + std::string(EngineFile());
   std::error_code ec;
   if (fs::is_regular_file(beside, ec)) return beside;
   if (fs::is_regular_file(own_medium, ec)) return own_medium;
@@ -101,83 +77,12 @@ std::string EngineSource(const std::string& program_folder, const std::optional<
     return medium->path + std::string(EngineFile());
   }
   // Missing: reported with the path where it belongs when the copy reaches it.
-  return fs::is_directory(WithSlash(program_folder) + std::string(kGameFolder), ec) ? own_medium
-                                                                                    : beside;
-}
-
-std::int64_t WholeMegabytes(std::int64_t bytes) {
-  return bytes / (1024 * 1024);
-}
-
-std::int64_t FreeBytes(const std::string& path) {
-  std::error_code ec;
-  const fs::space_info info = fs::space(path, ec);
-  if (ec || info.available == static_cast<std::uintmax_t>(-1)) return -1;
-  const auto cap = static_cast<std::uintmax_t>(std::numeric_limits<std::int64_t>::max());
-  return static_cast<std::int64_t>(std::min(info.available, cap));
-}
-
-std::int64_t FreeMegabytes(const std::string& path) {
-  return WholeMegabytes(FreeBytes(path));
-}
-
-std::string FreeSpaceText(std::int64_t freemb) {
-  return std::to_string(freemb) + " Mbytes Free,";
-}
-
-CopyResult CopyFileWhole(const std::string& src, const std::string& dst, bool executable,
-                         std::string* error) {
-  // Data from a medium is found in any letter case; the engine is ours, by its exact name.
-  const std::string source = executable ? src : ResolvePath(src);
-  std::vector<std::uint8_t> data;
-  {
-    std::FILE* in = std::fopen(source.c_str(), "rb");
-    if (!in) return CopyResult::SourceMissing;
-    std::uint8_t buf[65536];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, in)) > 0) data.insert(data.end(), buf, buf + got);
-    const int read_errno = errno;
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed) return Fail(CopyResult::ReadError, error, read_errno);
-  }
-
-  const std::string temp = dst + ".tmp";
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
-  if (!out) return CopyResult::CannotCreate;
-  int write_errno = 0;
-  bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), out) == data.size();
-  if (ok) ok = std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-  if (!ok) write_errno = errno;
-  if (std::fclose(out) != 0 && ok) {
-    ok = false;
-    write_errno = errno;
-  }
-  std::error_code ec;
-  if (ok && executable) {
-    constexpr fs::perms run_bits =
-        fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-    const fs::perms from = fs::status(source, ec).permissions() & run_bits;
-    if (!ec) fs::permissions(temp, from, fs::perm_options::add, ec);
-    if (ec) {
-      ok = false;
-      write_errno = ec.value();
-    }
-  }
-  if (!ok) {
-    std::remove(temp.c_str());
-    return Fail(CopyResult::WriteError, error, write_errno);
-  }
-  fs::rename(temp, dst, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    return Fail(CopyResult::WriteError, error, ec.value());
-  }
-  return CopyResult::Copied;
+  return fs::is_directory(EnsureSlash(program_folder) + std::string(kGameFolder), ec) ? own_medium
+                                                                                      : beside;
 }
 
 Installer::Installer(Dialogs& dialogs, ProcessStarter& starter, const std::string& program_folder)
-    : dialogs_(dialogs), starter_(starter), program_folder_(WithSlash(program_folder)) {
+    : dialogs_(dialogs), starter_(starter), program_folder_(EnsureSlash(program_folder)) {
   Medium beside;
   beside.path = program_folder_ + std::string(kGameFolder);
   beside.origin = MediumOrigin::BesideProgram;
@@ -225,104 +130,16 @@ std::uint64_t Installer::NeededBytes() {
   return needed;
 }
 
-std::optional<GameId> Installer::OwnerOf(const std::string& instdir) {
-  if (auto recorded = RecordedGame(instdir)) return recorded;
-  for (const Installation& where : {installation_, InstallationFor(!installation_.demo)}) {
-    const std::string settings = where.SettingsFile();
-    if (ReadProfileString(settings, kSettingsSection, "ExePath", "x", kProfileBuffer) != instdir) {
-      continue;
-    }
-    const std::string medium =
-        ReadProfileString(settings, kSettingsSection, kMediumKey, "x", kProfileBuffer);
-    if (auto found = OpenMedium(medium, MediumOrigin::Recorded)) return IdentifyGame(*found);
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> Installer::LaunchDataFolder(const Installation& where,
-                                                       const std::string& exe_path,
-                                                       bool* other_game) {
-  if (auto copy = GameFolderIn(exe_path + std::string(kGameCopyFolder))) return copy;
-  const std::optional<GameId> owner = OwnerOf(exe_path);
-  // Whether a medium holds the installed game. An installation that recorded no game takes
-  // a medium of its kind (the demo title for the demo's, another game for the player's) and
-  // records it from then on.
-  const auto plays = [&](const Medium& m) {
-    if (m.kind != MediumKind::Folder) return false;  // an image plays from its copy on disk
-    const std::optional<GameId> id = IdentifyGame(m);
-    if (!id) return false;
-    const bool same = owner ? *id == *owner : id->demo == where.demo;
-    if (!same) {
-      *other_game = true;
-      return false;
-    }
-    if (!owner) RecordGame(exe_path, *id);
-    return true;
-  };
-  const std::string settings = where.SettingsFile();
-  const std::string recorded =
-      ReadProfileString(settings, kSettingsSection, kMediumKey, "x", kProfileBuffer);
-  if (recorded != "x") {
-    if (auto m = OpenMedium(recorded, MediumOrigin::Recorded); m && plays(*m)) return m->path;
-  }
-  std::vector<Medium> found;
-  if (medium_) found.push_back(*medium_);
-  for (Medium& m : FindAllOnMountedVolumes(mounts_())) found.push_back(std::move(m));
-  for (const Medium& m : found) {
-    if (!plays(m)) continue;
-    if (m.path != recorded) WriteProfileString(settings, kSettingsSection, kMediumKey, m.path);
-    return m.path;
-  }
-  return std::nullopt;
-}
-
-namespace {
-
-// The install folder that where's settings file records, when its engine is still there.
-std::optional<std::string> InstalledFolder(const Installation& where) {
-  const std::string exe_path =
-      ReadProfileString(where.SettingsFile(), kSettingsSection, "ExePath", "x", kProfileBuffer);
-  std::error_code ec;
-  // An install folder without its engine is an installation that is gone: install again.
-  if (exe_path == "x" || !fs::exists(exe_path + std::string(EngineFile()), ec)) return std::nullopt;
-  return exe_path;
-}
-
-}  // namespace
-
-bool Installer::StartGame() {
-  Installation where = installation_;
-  if (where.demo && medium_ && medium_->origin == MediumOrigin::InstalledDemo &&
-      InstalledFolder(PlayerInstallation())) {
-    where = PlayerInstallation();
-  }
-  const std::optional<std::string> exe_path = InstalledFolder(where);
-  if (!exe_path) return false;
-  bool other_game = false;
-  const std::optional<std::string> data = LaunchDataFolder(where, *exe_path, &other_game);
-  if (!data) {
-    dialogs_.Show(DialogKind::Error, other_game ? kOtherGame : kInsertDisc, {DialogButton::OK});
-    return true;
-  }
-  // The engine refuses to start without its data folder, so a settings file that cannot take
-  // it (and does not hold it already) is reported rather than starting a game that fails.
-  const std::string settings = where.SettingsFile();
-  if (!WriteProfileString(settings, kSettingsSection, "DatPath", *data) &&
-      ReadProfileString(settings, kSettingsSection, "DatPath", "x", kProfileBuffer) != *data) {
-    dialogs_.Show(DialogKind::Error, std::string(kFileError) + "\n" + settings, {DialogButton::OK});
-    return true;
-  }
-  const std::string engine = *exe_path + std::string(EngineFile());
-  if (!starter_.Start(engine, where.settings_folder())) {
-    dialogs_.Show(DialogKind::Error, engine + std::string(kCannotStartSuffix), {DialogButton::OK});
-  }
-  return true;
-}
-
 void Installer::UpdateFreeSpace(const std::string& drive_root) {
   const std::int64_t bytes = FreeBytes(drive_root);
   freemb_ = WholeMegabytes(bytes);
   free_bytes_ = bytes < 0 ? 0 : static_cast<std::uint64_t>(bytes);
+}
+
+bool Installer::StartGame() {
+  Launcher launcher(dialogs_, starter_, medium_);
+  launcher.SetMountTable(mounts_);
+  return launcher.StartGame();
 }
 
 bool Installer::CopyGame() {
@@ -361,7 +178,7 @@ Next Installer::Button1Click(const std::string& chosen_folder) {
   const bool made = fs::create_directory(instdir_, ec);
   // Saved games of another game are never taken as this game's: they move aside first.
   std::string aside;
-  if (const std::optional<GameId> owner = OwnerOf(instdir_);
+  if (const std::optional<GameId> owner = InstalledGame(instdir_);
       owner && game_ && !(*owner == *game_)) {
     const std::optional<std::string> moved = MoveSavesAside(instdir_, GameLabel(*owner));
     if (!moved) {

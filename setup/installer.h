@@ -1,5 +1,6 @@
 // The installer's logic, free of widgets: where the game goes, which files it copies in which
-// order, what it records in the settings file, and how it starts the installed engine.
+// order and what it records in the settings file. Starting the installed game is the
+// launcher's (launcher.h); the installer hands over to it.
 #pragma once
 
 #include <cstdint>
@@ -10,70 +11,17 @@
 #include <vector>
 
 #include "engine/platform/platform.h"
+#include "setup/file_copy.h"
+#include "setup/free_space.h"
 #include "setup/game_copy.h"
 #include "setup/game_identity.h"
 #include "setup/installation.h"
+#include "setup/launcher.h"
 #include "setup/medium.h"
+#include "setup/messages.h"
 #include "setup/volumes.h"
 
 namespace tamrik::setup {
-
-// The engine program's file name, in the medium's game folder and in the install folder.
-std::string_view EngineFile();
-
-// The game folder's name on the medium and inside the chosen folder.
-inline constexpr std::string_view kGameFolder = "TAMRIK/";
-// The start-up slot file on the medium, the source of every slot file installed.
-inline constexpr std::string_view kStartupSlot = "DATA00";
-
-// Texts the installer shows.
-inline constexpr std::string_view kTitle = "『TAMRIK』セットアップ・プログラム";
-inline constexpr std::string_view kNoSpace = "インストール先の空き容量が足りません。";
-inline constexpr std::string_view kNotFoundSuffix = "　が見つかりません。";
-inline constexpr std::string_view kCannotWrite = "ファイルを書き込むことが出来ません。";
-inline constexpr std::string_view kFinished =
-    "インストールは正常に終了しました。\nすぐに『TAMRIK』を起動しますか？";
-inline constexpr std::string_view kAbort = "インストールを中断します。";
-// The installation question is kConfirmPrefix + install folder + kConfirmSuffix.
-inline constexpr std::string_view kConfirmPrefix = "『TAMRIK』を  ";
-inline constexpr std::string_view kConfirmSuffix = "  にインストールします。";
-// A read or write that fails once the file is open: this line, then the file and the reason.
-inline constexpr std::string_view kFileError = "ファイルの読み書きでエラーが起きました。";
-// The installed engine that cannot be started: its path, then this.
-inline constexpr std::string_view kCannotStartSuffix = "　を起動できません。";
-// The launcher finds neither a copy of the game on disk nor its medium.
-inline constexpr std::string_view kInsertDisc =
-    "『TAMRIK』のディスクが見つかりません。\n"
-    "ディスクを入れてから、もう一度起動してください。";
-// The line the final question gets when the player's saved games were kept.
-inline constexpr std::string_view kSavesKept = "セーブデータはそのまま残してあります。";
-// A copy of the game to disk that was cancelled, or that failed (then the reason follows).
-inline constexpr std::string_view kCopyCancelled =
-    "ゲームのコピーを中断しました。インストールはしていません。";
-inline constexpr std::string_view kCopyFailed =
-    "ゲームをコピーできませんでした。インストールはしていません。";
-
-// The only medium found holds another game than the installed one.
-inline constexpr std::string_view kOtherGame =
-    "見つかったディスクは、インストールした『TAMRIK』とは別のゲームです。\n"
-    "インストールしたゲームのディスクを入れてから、もう一度起動してください。";
-// The line the final question gets when saved games of another game were moved aside: this,
-// then the folder that now holds them.
-inline constexpr std::string_view kSavesMovedAside =
-    "このフォルダにあった別のゲームのセーブデータは、次のフォルダに移してあります。";
-
-// The settings key under which the installer records where it found the medium (the game
-// folder, or the disc image); the engine ignores it.
-inline constexpr std::string_view kMediumKey = "MediumPath";
-
-// Starts a program detached from the installer, as the shell's "open" does.
-class ProcessStarter {
- public:
-  virtual ~ProcessStarter() = default;
-  // Starts program with its settings folder (TAMRIK_WINDIR) set; false when the program could
-  // not be started.
-  virtual bool Start(const std::string& program, const std::string& settings_folder) = 0;
-};
 
 // The chosen folder with a '/' added when it has none, then the game folder.
 std::string InstallFolder(std::string chosen);
@@ -106,29 +54,6 @@ std::optional<std::string> MoveSavesAside(const std::string& instdir, const std:
 // installation of the programs), else the one in the game folder beside it or in the
 // medium's game folder (a medium that this project built). Never the original TAMRIK.EXE.
 std::string EngineSource(const std::string& program_folder, const std::optional<Medium>& medium);
-
-// Whole megabytes of a byte count, rounded towards zero (a failed query's -1 gives 0).
-std::int64_t WholeMegabytes(std::int64_t bytes);
-// Free bytes of the volume holding path; -1 when it cannot be read.
-std::int64_t FreeBytes(const std::string& path);
-// Free megabytes of the volume holding path; 0 when it cannot be read.
-std::int64_t FreeMegabytes(const std::string& path);
-// The free-space line under the drive box.
-std::string FreeSpaceText(std::int64_t freemb);
-
-enum class CopyResult {
-  Copied,
-  SourceMissing,  // the source cannot be opened
-  CannotCreate,   // the destination cannot be created
-  ReadError,      // the source fails while it is read
-  WriteError,     // the destination fails while it is written or put in place
-};
-
-// Copies src to dst through a temporary file beside dst that is renamed over dst once
-// complete, so dst is never left half written. With executable, dst gets src's run bits.
-// On a read or write error, error (when given) receives the system's reason.
-CopyResult CopyFileWhole(const std::string& src, const std::string& dst, bool executable,
-                         std::string* error = nullptr);
 
 // What a handler leaves the installer to do next.
 enum class Next { Stay, End };
@@ -172,11 +97,8 @@ class Installer {
   // Whether this run completed an installation (the install folder is recorded).
   bool installed() const { return installed_; }
 
-  // When the settings file names an install folder that holds the engine, records the data
-  // folder (the copy on disk, else a medium holding the installed game) and starts the
-  // installed engine; true then (the installer ends unseen). When no data folder is found,
-  // asks for the disc (or says that the disc found is another game), true too. The installed
-  // demo title, found only because nothing else was, gives way to the player's installation.
+  // Starts the installed game as the launcher does (launcher.h) with this installer's medium;
+  // false when nothing is installed.
   bool StartGame();
   // Reads the free space of the volume whose root is shown in the drive box.
   void UpdateFreeSpace(const std::string& drive_root);
@@ -192,15 +114,6 @@ class Installer {
  private:
   // Copies the game to instdir's copy folder; false (reported) when it did not complete.
   bool CopyGame();
-  // The data folder a launch of the installation in exe_path uses, in this order: the game's
-  // copy on disk; the recorded medium if it still holds the installed game; a medium found
-  // (this installer's, a mounted volume) that holds it. Nullopt when none does; other_game
-  // then tells whether a medium of another game was found.
-  std::optional<std::string> LaunchDataFolder(const Installation& where,
-                                              const std::string& exe_path, bool* other_game);
-  // The game an install folder belongs to: its record, else (an installation from before
-  // games were recorded) the game of the medium its settings file records.
-  std::optional<GameId> OwnerOf(const std::string& instdir);
 
   Dialogs& dialogs_;
   ProcessStarter& starter_;

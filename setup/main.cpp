@@ -113,9 +113,9 @@ int InstallWithoutWindow(const std::string& dir, const std::optional<std::string
 std::optional<setup::Medium> AskForMedium(Dialogs& dialogs) {
   for (;;) {
     const QString chosen = QFileDialog::getOpenFileName(
-        nullptr, QString::fromUtf8("『TAMRIK』のディスクを指定してください"),
-        QDir::homePath(),
-        QString::fromUtf8("ディスクイメージ・DATA00 (*.iso *.ISO DATA00 data00);;すべてのファイル (*)"));
+        nullptr, QString::fromUtf8("『TAMRIK』のディスクを指定してください"), QDir::homePath(),
+        QString::fromUtf8(
+            "ディスクイメージ・DATA00 (*.iso *.ISO DATA00 data00);;すべてのファイル (*)"));
     if (chosen.isEmpty()) return std::nullopt;
     std::string path = chosen.toStdString();
     if (fs::path(path).filename() == "DATA00" || fs::path(path).filename() == "data00") {
@@ -123,8 +123,8 @@ std::optional<setup::Medium> AskForMedium(Dialogs& dialogs) {
     }
     std::string error;
     if (auto medium = setup::OpenMedium(path, setup::MediumOrigin::Chosen, &error)) return medium;
-    dialogs.Show(DialogKind::Error,
-                 "選んだ場所に『TAMRIK』のゲームが見つかりません。\n" + error, {DialogButton::OK});
+    dialogs.Show(DialogKind::Error, "選んだ場所に『TAMRIK』のゲームが見つかりません。\n" + error,
+                 {DialogButton::OK});
   }
 }
 
@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
                  {DialogButton::OK});
     return 1;
   }
-  setup::Installer installer(dialogs, starter, medium, setup::EngineSource(ProgramFolder(), medium));
+  setup::Installer installer(dialogs, starter, medium,
+                             setup::EngineSource(ProgramFolder(), medium));
   setup::TForm1 form(installer);
   if (form.StartGame(reinstall)) return 0;  // installed: the game was started, no window shown
 

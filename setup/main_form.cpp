@@ -87,11 +87,6 @@ QLabel* MakeWrappedLabel(QWidget* parent, const char* name, std::string_view tex
   return label;
 }
 
-std::string WithSlash(std::string s) {
-  if (s.empty() || s.back() != '/') s.push_back('/');
-  return s;
-}
-
 constexpr std::string_view kLabel2Head =
     "『TAMRIK』をプレイするために必要なファイルをコピーします。　約";
 constexpr std::string_view kLabel2Tail = "Ｍバイトの空き容量が　必要です。";
@@ -236,8 +231,8 @@ void TForm1::UpdateFreeSpace() {
 
 std::string TForm1::SelectedFolder() const {
   const QModelIndex current = dir_list_->currentIndex();
-  if (!current.isValid()) return WithSlash(drive_box_->currentText().toStdString());
-  return WithSlash(folders_->filePath(current).toStdString());
+  if (!current.isValid()) return EnsureSlash(drive_box_->currentText().toStdString());
+  return EnsureSlash(folders_->filePath(current).toStdString());
 }
 
 void TForm1::SetDirectory(const std::string& folder) {

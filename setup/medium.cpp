@@ -8,18 +8,13 @@
 
 #include "engine/platform/files.h"
 #include "setup/disc_image.h"
-#include "setup/installer.h"
+#include "setup/installation.h"
 
 namespace tamrik::setup {
 namespace fs = std::filesystem;
 namespace {
 
 constexpr char kSignature[8] = {'M', 'o', 'r', 'v', 'a', 'n', 'e', 0};
-
-std::string WithSlash(std::string s) {
-  if (s.empty() || s.back() != '/') s.push_back('/');
-  return s;
-}
 
 std::string Lower(std::string s) {
   for (char& c : s) {
@@ -96,7 +91,7 @@ bool HasSlotSignature(const std::vector<std::uint8_t>& head) {
 }
 
 std::optional<std::string> GameFolderIn(const std::string& folder) {
-  const std::string base = WithSlash(folder);
+  const std::string base = EnsureSlash(folder);
   for (const std::string& candidate : {base + "TAMRIK/DATA00", base + "DATA00"}) {
     const std::string slot = ResolvePath(candidate);
     std::error_code ec;
@@ -120,7 +115,7 @@ std::optional<Medium> OpenMedium(const std::string& path, MediumOrigin origin, s
   }
   Medium m;
   m.kind = MediumKind::Folder;
-  m.path = WithSlash(*folder);
+  m.path = EnsureSlash(*folder);
   m.origin = origin;
   m.original_engine = HoldsFileNoCase(m.path, kOriginalEngine);
   m.our_engine = fs::is_regular_file(m.path + std::string(EngineFile()), ec);
@@ -161,14 +156,14 @@ std::optional<Medium> FindOnMountedVolumes(const std::vector<Volume>& mounts) {
 }
 
 std::string InstalledDemoFolder(const std::string& program_folder) {
-  return (fs::path(WithSlash(program_folder)) / "../share/tamrik/").lexically_normal().string();
+  return (fs::path(EnsureSlash(program_folder)) / "../share/tamrik/").lexically_normal().string();
 }
 
 std::optional<Medium> FindMedium(const MediumSearch& search, std::string* error) {
   // A path the player names is what they asked for: it goes before the folder beside the
   // program, and one that holds no game is reported rather than passed over.
   if (search.given) return OpenMedium(*search.given, MediumOrigin::CommandLine, error);
-  const std::string own = WithSlash(search.program_folder);
+  const std::string own = EnsureSlash(search.program_folder);
   std::error_code ec;
   if (fs::is_directory(ResolvePath(own + "TAMRIK/"), ec)) {
     if (auto m = OpenMedium(own, MediumOrigin::BesideProgram)) return m;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/files.h"
+
 namespace tamrik::setup {
 namespace {
 
@@ -25,11 +27,6 @@ std::string Unescape(std::string_view field) {
   return out;
 }
 
-std::string WithSlash(std::string s) {
-  if (s.empty() || s.back() != '/') s.push_back('/');
-  return s;
-}
-
 }  // namespace
 
 std::vector<Volume> ParseMounts(std::string_view table) {
@@ -40,7 +37,7 @@ std::vector<Volume> ParseMounts(std::string_view table) {
     std::istringstream fields(line);
     std::string device, mount_point, type;
     if (!(fields >> device >> mount_point >> type)) continue;
-    mounts.push_back({Unescape(device), WithSlash(Unescape(mount_point)), type});
+    mounts.push_back({Unescape(device), EnsureSlash(Unescape(mount_point)), type});
   }
   return mounts;
 }
@@ -75,7 +72,7 @@ std::vector<std::string> MountedVolumes() {
 }
 
 std::string MountPointOf(const std::string& folder, const std::vector<Volume>& mounts) {
-  const std::string path = WithSlash(folder);
+  const std::string path = EnsureSlash(folder);
   std::string best = "/";
   for (const Volume& v : mounts) {
     if (v.mount_point.size() > best.size() &&

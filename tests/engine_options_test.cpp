@@ -79,6 +79,15 @@ TEST(OptionsFile, KeepsEveryOptionAcrossARestartAndTheOtherLines) {
             std::string::npos);
 }
 
+TEST(OptionsFile, AFreshHomeGetsItsSettingsFolderMade) {
+  test::TempDir home;
+  const std::string file = home.str() + ".config/tamrik.ini";  // no .config yet
+  EngineOptions o;
+  o.music_volume = 40;
+  ASSERT_TRUE(SaveOptions(file, o));
+  EXPECT_EQ(LoadOptions(file), o);
+}
+
 TEST(OptionsFile, ValuesOutOfRangeOrUnknownGiveTheDefaults) {
   test::TempDir dir;
   const std::string file = dir.str() + "tamrik.ini";

@@ -8,11 +8,12 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/platform/safe_file.h"
+
 namespace tamrik {
 namespace fs = std::filesystem;
-namespace {
 
-bool EqualNoCase(const std::string& a, const std::string& b) {
+bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     unsigned char x = a[i], y = b[i];
@@ -27,8 +28,6 @@ std::string EnsureSlash(std::string s) {
   if (s.empty() || s.back() != '/') s.push_back('/');
   return s;
 }
-
-}  // namespace
 
 std::string ResolvePath(const std::string& path) {
   std::error_code ec;
@@ -83,26 +82,8 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& data) {
-  const std::string target = ResolvePath(path);
-  const std::string temp = target + ".tmp" + std::to_string(::getpid());
-  {
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    const bool written = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !flushed || !closed) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  SafeFileWriter out(ResolvePath(path));
+  return out.Write(data.data(), data.size()) && out.Commit();
 }
 
 std::string FolderOf(const std::string& path) {

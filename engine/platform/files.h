@@ -4,9 +4,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tamrik {
+
+// Whether two names are equal but for the letter case of ASCII letters.
+bool EqualNoCase(std::string_view a, std::string_view b);
+
+// The folder path with a '/' at its end (added when it has none, or is empty).
+std::string EnsureSlash(std::string folder);
 
 // The path itself when it exists; otherwise the first existing path whose components
 // match it case-insensitively (ASCII letters). Returns the path unchanged when none does.

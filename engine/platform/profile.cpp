@@ -17,17 +17,6 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // A byte-order mark that an editor put before the first line; returns it and removes it.
 std::string_view TakeByteOrderMark(std::string_view& text) {
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -80,8 +69,8 @@ std::string ReadProfileStringFromText(std::string_view text, std::string_view se
   for (std::string_view line : SplitLines(text)) {
     std::string_view name, k, v;
     if (SectionOf(line, name)) {
-      in_section = SameName(name, section);
-    } else if (in_section && KeyOf(line, k, v) && SameName(k, key)) {
+      in_section = EqualNoCase(name, section);
+    } else if (in_section && KeyOf(line, k, v) && EqualNoCase(k, key)) {
       // A value in matching quotes loses them, as the profile API does.
       if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
         v = v.substr(1, v.size() - 2);
@@ -115,10 +104,10 @@ std::string UpdateProfileText(std::string_view text, std::string_view section, s
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string_view name, k, v;
     if (SectionOf(lines[i], name)) {
-      in_section = SameName(name, section);
+      in_section = EqualNoCase(name, section);
       if (in_section) last_in_section = i;
     } else if (in_section) {
-      if (!done && KeyOf(lines[i], k, v) && SameName(k, key)) {
+      if (!done && KeyOf(lines[i], k, v) && EqualNoCase(k, key)) {
         lines[i] = entry;  // placeholder view replaced below
         done = true;
       }

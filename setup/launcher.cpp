@@ -1,0 +1,96 @@
+#include "setup/launcher.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "engine/platform/profile.h"
+#include "engine/shell/paths.h"
+#include "setup/game_copy.h"
+#include "setup/game_identity.h"
+#include "setup/messages.h"
+
+namespace tamrik::setup {
+namespace fs = std::filesystem;
+namespace {
+
+// The install folder that where's settings file records, when its engine is still there.
+std::optional<std::string> InstalledFolder(const Installation& where) {
+  const std::string exe_path = ReadSetting(where, "ExePath");
+  std::error_code ec;
+  // An install folder without its engine is an installation that is gone: install again.
+  if (exe_path == "x" || !fs::exists(exe_path + std::string(EngineFile()), ec)) return std::nullopt;
+  return exe_path;
+}
+
+}  // namespace
+
+Launcher::Launcher(Dialogs& dialogs, ProcessStarter& starter, std::optional<Medium> medium)
+    : dialogs_(dialogs), starter_(starter), medium_(std::move(medium)) {}
+
+std::optional<std::string> Launcher::DataFolder(const Installation& where,
+                                                const std::string& exe_path, bool* other_game) {
+  if (auto copy = GameFolderIn(exe_path + std::string(kGameCopyFolder))) return copy;
+  const std::optional<GameId> owner = InstalledGame(exe_path);
+  // Whether a medium holds the installed game. An installation that recorded no game takes
+  // a medium of its kind (the demo title for the demo's, another game for the player's) and
+  // records it from then on.
+  const auto plays = [&](const Medium& m) {
+    if (m.kind != MediumKind::Folder) return false;  // an image plays from its copy on disk
+    const std::optional<GameId> id = IdentifyGame(m);
+    if (!id) return false;
+    const bool same = owner ? *id == *owner : id->demo == where.demo;
+    if (!same) {
+      *other_game = true;
+      return false;
+    }
+    if (!owner) RecordGame(exe_path, *id);
+    return true;
+  };
+  const std::string recorded = ReadSetting(where, kMediumKey);
+  if (recorded != "x") {
+    if (auto m = OpenMedium(recorded, MediumOrigin::Recorded); m && plays(*m)) return m->path;
+  }
+  std::vector<Medium> found;
+  if (medium_) found.push_back(*medium_);
+  for (Medium& m : FindAllOnMountedVolumes(mounts_())) found.push_back(std::move(m));
+  for (const Medium& m : found) {
+    if (!plays(m)) continue;
+    if (m.path != recorded)
+      WriteProfileString(where.SettingsFile(), kSettingsSection, kMediumKey, m.path);
+    return m.path;
+  }
+  return std::nullopt;
+}
+
+bool Launcher::StartGame() {
+  const std::optional<GameId> found = medium_ ? IdentifyGame(*medium_) : std::nullopt;
+  Installation where = InstallationFor(found && found->demo);
+  if (where.demo && medium_ && medium_->origin == MediumOrigin::InstalledDemo &&
+      InstalledFolder(PlayerInstallation())) {
+    where = PlayerInstallation();
+  }
+  const std::optional<std::string> exe_path = InstalledFolder(where);
+  if (!exe_path) return false;
+  bool other_game = false;
+  const std::optional<std::string> data = DataFolder(where, *exe_path, &other_game);
+  if (!data) {
+    dialogs_.Show(DialogKind::Error, other_game ? kOtherGame : kInsertDisc, {DialogButton::OK});
+    return true;
+  }
+  // The engine refuses to start without its data folder, so a settings file that cannot take
+  // it (and does not hold it already) is reported rather than starting a game that fails.
+  const std::string settings = where.SettingsFile();
+  if (!WriteProfileString(settings, kSettingsSection, "DatPath", *data) &&
+      ReadSetting(where, "DatPath") != *data) {
+    dialogs_.Show(DialogKind::Error, std::string(kFileError) + "\n" + settings, {DialogButton::OK});
+    return true;
+  }
+  const std::string engine = *exe_path + std::string(EngineFile());
+  if (!starter_.Start(engine, where.settings_folder())) {
+    dialogs_.Show(DialogKind::Error, engine + std::string(kCannotStartSuffix), {DialogButton::OK});
+  }
+  return true;
+}
+
+}  // namespace tamrik::setup
