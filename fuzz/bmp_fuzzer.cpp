@@ -8,7 +8,7 @@
 #include <span>
 #include <utility>
 
-#include "platform/web/bmp_image_loader.h"
+#include "platform/portable/bmp_image_loader.h"
 
 namespace {
 
@@ -27,18 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> file(data, size);
   const tamrik::Surface before(3, 2, tamrik::Rgb(1, 2, 3));
   tamrik::Surface out = before;
-  if (!tamrik::web::DecodeBmp(file, out)) {
+  if (!tamrik::portable::DecodeBmp(file, out)) {
     Check(SamePixels(out, before));
     return 0;
   }
-  Check(out.Width() >= 1 && out.Width() <= tamrik::web::kMaxBmpSide);
-  Check(out.Height() >= 1 && out.Height() <= tamrik::web::kMaxBmpSide);
+  Check(out.Width() >= 1 && out.Width() <= tamrik::portable::kMaxBmpSide);
+  Check(out.Height() >= 1 && out.Height() <= tamrik::portable::kMaxBmpSide);
   const std::uint32_t* pixels = std::as_const(out).Data();
   for (std::size_t i = 0; i < static_cast<std::size_t>(out.Width()) * out.Height(); ++i) {
     Check(pixels[i] >> 24 == 0xFF);
   }
   tamrik::Surface again = before;
-  Check(tamrik::web::DecodeBmp(file, again));
+  Check(tamrik::portable::DecodeBmp(file, again));
   Check(SamePixels(again, out));
   return 0;
 }

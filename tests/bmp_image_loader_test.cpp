@@ -1,12 +1,19 @@
-// The portable BMP decoder of the builds without Qt: every picture the desktop's loader
-// decodes, in every format and header, gives the very same surface (the demo title's pictures
-// too), bad files are refused by both, and on the bad files where the desktop's decoder goes
-// wrong the portable one does the sound thing.
-#include "platform/web/bmp_image_loader.h"
+// The BMP decoder of every build, against Qt's decoder as an outside reference: every picture
+// that Qt decodes right, in every format and header, gives the very same surface (the demo
+// title's pictures too), channels narrower than 8 bits are scaled to the full range where Qt
+// shifts them, bad files are refused by both, and on the bad files where Qt's decoder goes
+// wrong this one does the sound thing.
+#include "platform/portable/bmp_image_loader.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -14,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/qt/qt_image_loader.h"
 #include "support/fixtures.h"
 
 namespace tamrik::test {
@@ -170,6 +176,67 @@ BmpFile TopDown(BmpFile f, const PixelValue& value) {
   return f;
 }
 
+// An uncompressed BMP whose file ends before its last pixel row: Qt would return the picture
+// with the missing rows undefined, so the reference counts such a file as bad.
+bool PixelsCutShort(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray h = file.read(34);
+  if (h.size() < 26 || h[0] != 'B' || h[1] != 'M') return false;
+  const auto at = [&h](int i) -> qint64 { return i < h.size() ? static_cast<uchar>(h[i]) : 0; };
+  const auto u16 = [&](int i) { return at(i) | at(i + 1) << 8; };
+  const auto u32 = [&](int i) { return u16(i) | u16(i + 2) << 16; };
+  const bool core = u32(14) == 12;  // the old core header: 16-bit sizes
+  const qint64 width = core ? u16(18) : static_cast<qint32>(u32(18));
+  const qint64 height = core ? u16(20) : static_cast<qint32>(u32(22));
+  const qint64 bits = core ? u16(24) : u16(28);
+  const qint64 compression = core ? 0 : u32(30);
+  if (compression != 0 && compression != 3) return false;
+  const qint64 stride = (std::abs(width) * bits + 31) / 32 * 4;
+  return u32(10) + stride * std::abs(height) > file.size();
+}
+
+// Qt's decoder, the outside reference: the picture as 32-bit RGB, or nullopt.
+std::optional<Surface> QtDecode(const std::string& path) {
+  const QString file = QString::fromStdString(path);
+  QImageReader reader(file, "BMP");
+  reader.setDecideFormatFromContent(true);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() > 8192 || size.height() > 8192) return std::nullopt;
+  if (PixelsCutShort(file)) return std::nullopt;
+  QImage image = reader.read();
+  if (image.isNull()) return std::nullopt;
+  image = image.convertToFormat(QImage::Format_RGB32);
+  Surface out(image.width(), image.height());
+  for (int y = 0; y < image.height(); ++y) {
+    std::memcpy(out.Row(y), image.constScanLine(y), static_cast<std::size_t>(image.width()) * 4);
+  }
+  return out;
+}
+
+// Qt widens a channel of n < 8 bits by shifting it up (31 of 5 bits gives 248); the decoder
+// scales it to the full range. The reference surface with its red, green and blue channels of
+// the given widths scaled as the decoder does.
+Surface Scaled(Surface s, std::array<int, 3> bits) {
+  for (int y = 0; y < s.Height(); ++y) {
+    for (int x = 0; x < s.Width(); ++x) {
+      std::uint32_t& p = s.Row(y)[x];
+      std::uint32_t out = p & 0xFF000000u;
+      for (int c = 0; c < 3; ++c) {
+        const int shift = 16 - 8 * c;
+        std::uint32_t v = (p >> shift) & 0xFF;
+        if (bits[c] < 8) {
+          const std::uint32_t top = (1u << bits[c]) - 1;
+          v = ((v >> (8 - bits[c])) * 255 + top / 2) / top;
+        }
+        out |= v << shift;
+      }
+      p = out;
+    }
+  }
+  return s;
+}
+
 class BmpDecoding : public ::testing::Test {
  protected:
   std::string Write(const Bytes& bytes) {
@@ -178,20 +245,15 @@ class BmpDecoding : public ::testing::Test {
     return file.string();
   }
 
+  // A fresh loader each time: a loader keeps what it decoded.
   std::optional<Surface> Web(const Bytes& bytes) {
     Surface s;
-    web::BmpImageLoader loader;
+    portable::BmpImageLoader loader;
     if (!loader.LoadBmp(Write(bytes), s)) return std::nullopt;
     return s;
   }
 
-  // A fresh loader each time: the desktop's loader keeps what it decoded.
-  std::optional<Surface> Desktop(const Bytes& bytes) {
-    Surface s;
-    qt::QtImageLoader loader;
-    if (!loader.LoadBmp(Write(bytes), s)) return std::nullopt;
-    return s;
-  }
+  std::optional<Surface> Desktop(const Bytes& bytes) { return QtDecode(Write(bytes)); }
 
  private:
   TempDir dir_;
@@ -262,9 +324,11 @@ TEST_F(BmpDecoding, EveryFormatGivesTheDesktopsSurface) {
                  0, 7,    0xAB, 0xCD, 0xEF, 0x10, 0, 0,  //
                  0, 1};
 
+  constexpr std::array<int, 3> k555 = {5, 5, 5}, k565 = {5, 6, 5};
   const struct {
     const char* what;
     BmpFile file;
+    std::array<int, 3> channel_bits = {8, 8, 8};
   } cases[] = {
       {"1 bit", Indexed(13, 5, 1, 2, 2)},
       {"1 bit, colour 0 white", white_first},
@@ -274,10 +338,10 @@ TEST_F(BmpDecoding, EveryFormatGivesTheDesktopsSurface) {
       {"4 bits, a palette longer than the indices reach", long_palette},
       {"8 bits", Indexed(5, 4, 8, 256, 256)},
       {"8 bits, indices past a short palette", Indexed(10, 6, 8, 20, 256)},
-      {"16 bits 5-5-5", TrueColour(3, 4, 16)},
-      {"16 bits 5-6-5 fields", TrueColour(5, 3, 16, 3, Le32s({0xF800, 0x7E0, 0x1F}))},
-      {"16 bits 4-4-4 fields", TrueColour(4, 3, 16, 3, Le32s({0xF00, 0xF0, 0xF}))},
-      {"16 bits 1-bit fields", TrueColour(4, 3, 16, 3, Le32s({0x4, 0x2, 0x1}))},
+      {"16 bits 5-5-5", TrueColour(3, 4, 16), k555},
+      {"16 bits 5-6-5 fields", TrueColour(5, 3, 16, 3, Le32s({0xF800, 0x7E0, 0x1F})), k565},
+      {"16 bits 4-4-4 fields", TrueColour(4, 3, 16, 3, Le32s({0xF00, 0xF0, 0xF})), {4, 4, 4}},
+      {"16 bits 1-bit fields", TrueColour(4, 3, 16, 3, Le32s({0x4, 0x2, 0x1})), {1, 1, 1}},
       {"24 bits", TrueColour(7, 4, 24)},
       {"32 bits, the fourth byte ignored", TrueColour(5, 3, 32)},
       {"32 bits, fields blue-green-red", TrueColour(5, 3, 32, 3, Le32s({0xFF, 0xFF00, 0xFF0000}))},
@@ -285,8 +349,8 @@ TEST_F(BmpDecoding, EveryFormatGivesTheDesktopsSurface) {
        TrueColour(3, 2, 32, 3, Le32s({0xFF0000, 0, 0xFF}))},
       {"V4 header", v4_rgb},
       {"V4 header with fields and an alpha mask", v4_fields},
-      {"V4 header, plain 16 bits", v4_16_plain},
-      {"V5 header with fields", v5_fields},
+      {"V4 header, plain 16 bits", v4_16_plain, k555},
+      {"V5 header with fields", v5_fields, k565},
       {"V5 header with a palette", v5_indexed},
       {"the 64-byte header", os2},
       {"core header 1 bit", core1},
@@ -304,8 +368,23 @@ TEST_F(BmpDecoding, EveryFormatGivesTheDesktopsSurface) {
     const auto web = Web(bytes);
     ASSERT_TRUE(desktop.has_value());
     ASSERT_TRUE(web.has_value());
-    EXPECT_TRUE(SameSurface(*web, *desktop));
+    EXPECT_TRUE(SameSurface(*web, Scaled(*desktop, c.channel_bits)));
   }
+}
+
+// The ends of a narrow channel are the ends of the full range: 16-bit white is white.
+TEST_F(BmpDecoding, NarrowChannelsSpanTheFullRange) {
+  BmpFile white = TrueColour(2, 1, 16);
+  white.pixels = {0xFF, 0x7F, 0x00, 0x00, 0, 0, 0, 0};  // 5-5-5 white, then black, padded
+  const auto web = Web(white.Build());
+  ASSERT_TRUE(web.has_value());
+  EXPECT_EQ(web->Row(0)[0] & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(web->Row(0)[1] & 0xFFFFFF, 0u);
+  BmpFile mid = TrueColour(1, 1, 16, 3, Le32s({0xF800, 0x7E0, 0x1F}));
+  mid.pixels = {0xEF, 0x7B, 0, 0};  // 5-6-5: 15, 31, 15
+  const auto half = Web(mid.Build());
+  ASSERT_TRUE(half.has_value());
+  EXPECT_EQ(half->Row(0)[0] & 0xFFFFFF, (123u << 16) | (125u << 8) | 123u);
 }
 
 TEST_F(BmpDecoding, TheDemoTitlesPicturesGiveTheDesktopsSurfaces) {
@@ -313,12 +392,12 @@ TEST_F(BmpDecoding, TheDemoTitlesPicturesGiveTheDesktopsSurfaces) {
   for (const char* folder : {"CG", "CURSOR"}) {
     for (const auto& entry : fs::directory_iterator(fs::path(TAMRIK_DEMO_DIR) / "data" / folder)) {
       SCOPED_TRACE(entry.path().string());
-      Surface desktop, web;
-      qt::QtImageLoader qt_loader;
-      web::BmpImageLoader web_loader;
-      ASSERT_TRUE(qt_loader.LoadBmp(entry.path().string(), desktop));
+      Surface web;
+      portable::BmpImageLoader web_loader;
+      const auto desktop = QtDecode(entry.path().string());
+      ASSERT_TRUE(desktop.has_value());
       ASSERT_TRUE(web_loader.LoadBmp(entry.path().string(), web));
-      EXPECT_TRUE(SameSurface(web, desktop));
+      EXPECT_TRUE(SameSurface(web, *desktop));
       ++pictures;
     }
   }
@@ -521,12 +600,12 @@ TEST_F(BmpDecoding, BadFilesAreRefusedByBothAndLeaveTheSurface) {
     EXPECT_FALSE(Desktop(bytes).has_value());
     Surface before(3, 2, Rgb(1, 2, 3));
     Surface out = before;
-    web::BmpImageLoader loader;
+    portable::BmpImageLoader loader;
     EXPECT_FALSE(loader.LoadBmp(Write(bytes), out));
     EXPECT_TRUE(SameSurface(out, before));
   }
   Surface out;
-  EXPECT_FALSE(web::BmpImageLoader().LoadBmp("/no/such/file.BMP", out));
+  EXPECT_FALSE(portable::BmpImageLoader().LoadBmp("/no/such/file.BMP", out));
 }
 
 // Bad files that the desktop's decoder takes for pictures: RLE streams that end too soon
@@ -552,7 +631,7 @@ TEST_F(BmpDecoding, BadFilesTheDesktopDecodesAreRefused) {
     SCOPED_TRACE(c.what);
     Surface before(3, 2, Rgb(1, 2, 3));
     Surface out = before;
-    web::BmpImageLoader loader;
+    portable::BmpImageLoader loader;
     EXPECT_FALSE(loader.LoadBmp(Write(c.bytes), out));
     EXPECT_TRUE(SameSurface(out, before));
   }

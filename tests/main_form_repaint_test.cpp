@@ -16,7 +16,7 @@
 #include "engine/shell/startup.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/qt/main_form.h"
-#include "platform/qt/qt_image_loader.h"
+#include "platform/portable/bmp_image_loader.h"
 #include "platform/qt/qt_text.h"
 #include "support/fixtures.h"
 
@@ -84,7 +84,7 @@ class MainFormRepaint : public testing::Test {
   test::TempDir settings_;
   test::GameFolder game_;
   std::optional<std::string> saved_windir_;
-  qt::QtImageLoader images_;
+  portable::BmpImageLoader images_;
   qt::QtTextRenderer text_;
   qt::QtTextCodec codec_;
   headless::ScriptedDialogs dialogs_;

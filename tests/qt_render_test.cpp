@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/qt/qt_image_loader.h"
+#include "platform/portable/bmp_image_loader.h"
 #include "platform/qt/qt_text.h"
 #include "support/fixtures.h"
 
@@ -106,7 +106,7 @@ TEST(QtRender, AKeptPictureServesOnlyWhileItsFileIsUnchanged) {
   TempDir dir;
   const std::string path = (dir.path() / "P.BMP").string();
   WriteBmp(path, 4, 3, Rgb(1, 2, 3));
-  qt::QtImageLoader loader;
+  portable::BmpImageLoader loader;
   Surface s;
   s.brush_color = kBlack;
   ASSERT_TRUE(loader.LoadBmp(path, s));

@@ -1,6 +1,7 @@
 // The services the engine core needs from the machine it runs on. The core depends on
-// these interfaces only; platform/qt, platform/sdl_mixer and platform/headless implement
-// them.
+// these interfaces only; platform/qt and platform/sdl_mixer (the desktop), platform/headless
+// (tests and the runner), platform/web (the browser) and platform/portable (the picture
+// decoder of them all) implement them.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "engine/shell/engine.h"
 #include "engine/shell/startup.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/qt/qt_image_loader.h"
+#include "platform/portable/bmp_image_loader.h"
 #include "platform/qt/qt_text.h"
 
 namespace tamrik::headless {
@@ -22,7 +22,7 @@ class HeadlessEngine {
   // One tick of the frame timer (the media player's clock advances with it).
   void Tick();
 
-  qt::QtImageLoader images;
+  portable::BmpImageLoader images;
   qt::QtTextRenderer text;
   qt::QtTextCodec codec;
   ScriptedDialogs dialogs;

@@ -73,7 +73,6 @@ class SilentMediaPlayer final : public MediaPlayer {
 
   // Ticks a piece of this many milliseconds plays.
   static std::int64_t TicksFor(std::int64_t milliseconds) { return (milliseconds + 19) / 20; }
-  const std::string& OpenFile() const { return open_file_; }
 
  private:
   // The playing time of the file, -1 when it is no WAVE or MIDI file or cannot be read.

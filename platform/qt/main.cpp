@@ -12,7 +12,7 @@
 #include "platform/qt/main_form.h"
 #include "platform/qt/options_dialog.h"
 #include "platform/qt/qt_dialogs.h"
-#include "platform/qt/qt_image_loader.h"
+#include "platform/portable/bmp_image_loader.h"
 #include "platform/qt/qt_text.h"
 #include "platform/sdl_mixer/sdl_media_player.h"
 #include "tools/version.h"
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
 
   using namespace tamrik;
   qt::MainForm form;
-  qt::QtImageLoader images;
+  portable::BmpImageLoader images;
   qt::QtTextRenderer text;
   qt::QtTextCodec codec;
   qt::QtDialogs dialogs;

@@ -10,7 +10,7 @@
 #include "engine/shell/engine.h"
 #include "engine/shell/startup.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/web/bmp_image_loader.h"
+#include "platform/portable/bmp_image_loader.h"
 #include "platform/web/browser_music_output.h"
 #include "platform/web/web_media_player.h"
 #include "platform/web/web_platform.h"
@@ -30,7 +30,7 @@ class WebEngine {
   bool Start(const StartupOptions& options);
   void Tick();
 
-  BmpImageLoader images;
+  portable::BmpImageLoader images;
   WebTextCodec codec;
   WebTextRenderer text{codec};
   WebDialogs dialogs;

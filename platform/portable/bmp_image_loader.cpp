@@ -3,21 +3,17 @@
 // with a palette, 16 bits (5-5-5 or bit fields), 24 bits, 32 bits (plain or bit fields),
 // RLE8 and RLE4; rows bottom-up, or top-down when the height is negative.
 //
-// Colours are widened as the desktop does: a channel of n < 8 bits is shifted up (31 of 5 bits
-// gives 248), a palette index past the palette is black. Where the desktop's decoder goes
-// wrong on a bad file, this one does the sound thing instead:
-// - top-down pictures are decoded (the desktop refuses every one);
-// - a wider channel than 8 bits keeps its 8 high bits (the desktop makes it black), and a
-//   bit-field mask whose bits are not one run is refused;
+// A channel of n < 8 bits is scaled to the full range (31 of 5 bits gives 255, 15 gives 123),
+// a wider channel than 8 bits keeps its 8 high bits, and a bit-field mask whose bits are not
+// one run is refused; a palette index past the palette is black. On odd and bad files:
+// - top-down pictures are decoded;
 // - a pixel offset that points into the palette cuts the palette short there and the pixels
-//   start at the offset (the desktop takes palette entries from the pixels and the pixels from
-//   further on);
+//   start at the offset;
 // - RLE: a pixel the stream skips (a delta, an early end of line or of the picture) is black,
 //   a run or delta past the row or the picture draws nothing there and the stream goes on
-//   after the run's bytes, and a stream that ends before the picture is finished is refused
-//   (the desktop leaves such pixels undefined, or draws them at the picture's edge);
+//   after the run's bytes, and a stream that ends before the picture is finished is refused;
 // - a 1-bit pixel whose index is past a one-colour palette is black, as in the other depths.
-#include "platform/web/bmp_image_loader.h"
+#include "platform/portable/bmp_image_loader.h"
 
 #include <algorithm>
 #include <array>
@@ -25,9 +21,10 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <system_error>
 #include <vector>
 
-namespace tamrik::web {
+namespace tamrik::portable {
 namespace {
 
 constexpr std::size_t kFileHeaderBytes = 14;
@@ -61,7 +58,10 @@ struct Channel {
 
   std::uint32_t Of(std::uint32_t pixel) const {
     const std::uint32_t v = (pixel & mask) >> shift;
-    return bits > 8 ? v >> (bits - 8) : v << (8 - bits);
+    if (bits == 0) return 0;  // an empty mask: no such channel
+    if (bits >= 8) return v >> (bits - 8);
+    const std::uint32_t top = (1u << bits) - 1;
+    return (v * 255 + top / 2) / top;  // rounded to the nearest of 0-255
   }
 };
 
@@ -290,16 +290,67 @@ bool DecodeBmp(std::span<const std::uint8_t> file, Surface& out) {
   return true;
 }
 
-bool BmpImageLoader::LoadBmp(const std::string& path, Surface& out) {
+namespace {
+
+// The whole file, when it can be read and is not larger than any picture allowed.
+std::optional<std::vector<std::uint8_t>> ReadBmpFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) return std::nullopt;
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFileBytes) return false;
+  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFileBytes) return std::nullopt;
   in.seekg(0);
   std::vector<std::uint8_t> file(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(file.data()), size)) return false;
-  return DecodeBmp(file, out);
+  if (!in.read(reinterpret_cast<char*>(file.data()), size)) return std::nullopt;
+  return file;
 }
 
-}  // namespace tamrik::web
+// Size and pixels of from into to; to keeps its canvas state. A surface of the same size is
+// overwritten in place.
+void CopyPixels(const Surface& from, Surface& to) {
+  if (to.Width() != from.Width() || to.Height() != from.Height()) {
+    to.Reset(from.Width(), from.Height());
+  }
+  std::memcpy(to.Data(), from.Data(), static_cast<std::size_t>(from.Width()) * from.Height() * 4);
+}
+
+std::size_t Bytes(const Surface& s) {
+  return static_cast<std::size_t>(s.Width()) * s.Height() * 4;
+}
+
+}  // namespace
+
+bool BmpImageLoader::LoadBmp(const std::string& path, Surface& out) {
+  std::error_code size_error, time_error;
+  const std::uintmax_t size = std::filesystem::file_size(path, size_error);
+  const auto modified = std::filesystem::last_write_time(path, time_error);
+  const bool known = !size_error && !time_error;
+
+  for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+    if (it->path != path) continue;
+    if (known && it->size == size && it->modified == modified) {
+      kept_.splice(kept_.begin(), kept_, it);
+      CopyPixels(it->picture, out);
+      return true;
+    }
+    kept_bytes_ -= Bytes(it->picture);
+    kept_.erase(it);
+    break;
+  }
+
+  const auto file = ReadBmpFile(path);
+  Surface picture;
+  if (!file || !DecodeBmp(*file, picture)) return false;
+  CopyPixels(picture, out);
+  if (known && Bytes(picture) <= kCacheBytes / 4) {
+    kept_bytes_ += Bytes(picture);
+    kept_.push_front(Kept{path, size, modified, std::move(picture)});
+    while (kept_bytes_ > kCacheBytes) {
+      kept_bytes_ -= Bytes(kept_.back().picture);
+      kept_.pop_back();
+    }
+  }
+  return true;
+}
+
+}  // namespace tamrik::portable
