@@ -1,6 +1,8 @@
 // Disc images (ISO 9660, with Joliet or Rock Ridge names) read in place with libarchive:
-// no mounting, no root. Only plain files and folders are taken; an entry whose name climbs
-// out of its folder, names an absolute path or is a link or device is passed over.
+// no mounting, no root. The image is a plain ISO or raw sectors (BIN/CUE, CCD/IMG, MDF/MDS),
+// whose user data raw_disc_image.h hands over. Only plain files and folders are taken; an
+// entry whose name climbs out of its folder, names an absolute path or is a link or device
+// is passed over. Names lose a version suffix (";1") and a trailing dot in every component.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +29,8 @@ class DiscImage {
   const std::string& file() const { return file_; }
 
   // Every plain file and folder of the image, in the image's order; nullopt when the file
-  // is not a readable disc image (error then holds the reason).
+  // is not a readable disc image (error then holds the reason in Japanese, with libarchive's
+  // on a second line for a read error).
   std::optional<std::vector<ImageEntry>> List(std::string* error = nullptr) const;
 
   // The first max_bytes bytes of the file at path (nullopt when there is no such file).
@@ -36,8 +39,8 @@ class DiscImage {
 
   // Called for each piece of file data read: the entry's path and the piece. Returning false
   // stops the reading (Extract then reports false with error "cancelled").
-  using Sink = std::function<bool(const ImageEntry& entry, const std::uint8_t* data,
-                                  std::size_t size)>;
+  using Sink =
+      std::function<bool(const ImageEntry& entry, const std::uint8_t* data, std::size_t size)>;
   // Reads each plain file or folder that wanted() accepts, in image order: begin(entry) is
   // called once per accepted entry (false stops), then sink for its data (files
   // only; without a sink the data is skipped).

@@ -113,9 +113,10 @@ int InstallWithoutWindow(const std::string& dir, const std::optional<std::string
 std::optional<setup::Medium> AskForMedium(Dialogs& dialogs) {
   for (;;) {
     const QString chosen = QFileDialog::getOpenFileName(
-        nullptr, QString::fromUtf8("『TAMRIK』のディスクを指定してください"),
-        QDir::homePath(),
-        QString::fromUtf8("ディスクイメージ・DATA00 (*.iso *.ISO DATA00 data00);;すべてのファイル (*)"));
+        nullptr, QString::fromUtf8("『TAMRIK』のディスクを指定してください"), QDir::homePath(),
+        QString::fromUtf8(
+            "ディスクイメージ・DATA00 (*.iso *.ISO *.cue *.CUE *.bin *.BIN *.ccd *.CCD *.img "
+            "*.IMG *.mds *.MDS *.mdf *.MDF DATA00 data00);;すべてのファイル (*)"));
     if (chosen.isEmpty()) return std::nullopt;
     std::string path = chosen.toStdString();
     if (fs::path(path).filename() == "DATA00" || fs::path(path).filename() == "data00") {
