@@ -69,6 +69,47 @@ std::optional<std::string> Sibling(const std::string& path, const char* extensio
   return Existing(fs::path(path).replace_extension(extension));
 }
 
+std::string ExtensionOf(const std::string& path) {
+  return Lower(fs::path(path).extension().string());
+}
+
+bool IsSheet(const std::string& path) {
+  const std::string extension = ExtensionOf(path);
+  return extension == ".cue" || extension == ".ccd" || extension == ".mds";
+}
+
+// The data track a sheet describes, by its extension, and the file holding it (set in
+// data_file); nullopt when the sheet cannot be read or its file is not there.
+std::optional<DataTrack> TrackOfSheet(const std::string& sheet,
+                                      std::optional<std::string>* data_file, std::string* error) {
+  const auto bytes = ReadWholeFile(sheet, kMaxSheetBytes + 1);
+  const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  const std::string extension = ExtensionOf(sheet);
+  std::optional<DataTrack> track;
+  std::string missing;
+  if (extension == ".cue") {
+    track = ParseCueSheet(text, error);
+    if (!track) return std::nullopt;
+    *data_file = BesideSheet(sheet, track->file);
+    missing = "キューシートにあるファイル「" + track->file + "」が見つかりません。";
+  } else if (extension == ".ccd") {
+    track = ParseCcdSheet(text, error);
+    if (!track) return std::nullopt;
+    *data_file = Sibling(sheet, ".img");
+    missing = "CCD ファイルと同じ名前の IMG ファイルが見つかりません。";
+  } else {
+    track = ParseMdsSheet(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), error);
+    if (!track) return std::nullopt;
+    *data_file = Sibling(sheet, ".mdf");
+    missing = "MDS ファイルと同じ名前の MDF ファイルが見つかりません。";
+  }
+  if (!*data_file) {
+    Fail(error, missing);
+    return std::nullopt;
+  }
+  return track;
+}
+
 }  // namespace
 
 UserDataStream::UserDataStream(std::FILE* file, const DataTrack& track, std::uint64_t sectors)
@@ -80,10 +121,12 @@ UserDataStream::~UserDataStream() {
 
 std::unique_ptr<UserDataStream> UserDataStream::Open(const std::string& path, std::string* error) {
   File image(std::fopen(path.c_str(), "rb"));
+  const int open_errno = errno;
   std::error_code ec;
   const std::uint64_t image_size = fs::file_size(path, ec);
   if (!image || ec) {
-    Fail(error, std::string("ディスクイメージのファイルを開けません。\n") + std::strerror(errno));
+    Fail(error, std::string("ディスクイメージのファイルを開けません。\n") +
+                    (image ? ec.message() : std::strerror(open_errno)));
     return nullptr;
   }
   std::uint8_t head[kHeadBytes] = {}, tail[kTailBytes] = {};
@@ -93,51 +136,26 @@ std::unique_ptr<UserDataStream> UserDataStream::Open(const std::string& path, st
     Fail(error, kNotAnImage);
     return nullptr;
   }
-  const std::string extension = Lower(fs::path(path).extension().string());
+  const std::string extension = ExtensionOf(path);
   if (const auto format = UnreadFormat(extension, head, head_size, tail, tail_size)) {
     Fail(error, *format + " 形式のディスクイメージは読めません。");
     return nullptr;
   }
 
+  // A data file named without its sheet: the sheet beside it knows its tracks best (the
+  // first may be audio); without one, the first sector tells raw sectors from a plain ISO.
+  std::string sheet = path;
+  for (const auto& [data_extension, sheet_extension] :
+       {std::pair{".bin", ".cue"}, std::pair{".img", ".ccd"}, std::pair{".mdf", ".mds"}}) {
+    if (extension != data_extension) continue;
+    if (const auto beside = Sibling(path, sheet_extension)) sheet = *beside;
+  }
   std::optional<DataTrack> track;
   std::optional<std::string> data_file = path;
-  const auto sheet_text = [&]() -> std::string {
-    const auto bytes = ReadWholeFile(path, kMaxSheetBytes + 1);
-    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-  };
-  if (extension == ".cue") {
-    track = ParseCueSheet(sheet_text(), error);
+  if (IsSheet(sheet)) {
+    track = TrackOfSheet(sheet, &data_file, error);
     if (!track) return nullptr;
-    data_file = BesideSheet(path, track->file);
-    if (!data_file) {
-      Fail(error, "キューシートにあるファイル「" + track->file + "」が見つかりません。");
-      return nullptr;
-    }
-  } else if (extension == ".ccd") {
-    track = ParseCcdSheet(sheet_text(), error);
-    if (!track) return nullptr;
-    data_file = Sibling(path, ".img");
-    if (!data_file) {
-      Fail(error, "CCD ファイルと同じ名前の IMG ファイルが見つかりません。");
-      return nullptr;
-    }
-  } else if (extension == ".mds") {
-    const auto bytes = ReadWholeFile(path, kMaxSheetBytes + 1);
-    track = ParseMdsSheet(bytes ? bytes->data() : head, bytes ? bytes->size() : 0, error);
-    if (!track) return nullptr;
-    data_file = Sibling(path, ".mdf");
-    if (!data_file) {
-      Fail(error, "MDS ファイルと同じ名前の MDF ファイルが見つかりません。");
-      return nullptr;
-    }
   } else {
-    // A data file named without its sheet: the sheet beside it knows its tracks best (the
-    // first may be audio); without one, the first sector tells raw sectors from a plain ISO.
-    for (const auto& [data_extension, sheet_extension] :
-         {std::pair{".bin", ".cue"}, std::pair{".img", ".ccd"}, std::pair{".mdf", ".mds"}}) {
-      if (extension != data_extension) continue;
-      if (const auto sheet = Sibling(path, sheet_extension)) return Open(*sheet, error);
-    }
     track = DetectTrack(head, head_size, error);
     if (!track) return nullptr;
   }
