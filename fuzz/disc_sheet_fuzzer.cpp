@@ -41,17 +41,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string error;
   switch (which) {
-    case 0: CheckTrack(tamrik::setup::ParseCueSheet(text, &error), error); break;
-    case 1: CheckTrack(tamrik::setup::ParseCcdSheet(text, &error), error); break;
-    case 2: CheckTrack(tamrik::setup::ParseMdsSheet(data, size, &error), error); break;
-    case 3: CheckTrack(tamrik::setup::DetectTrack(data, size, &error), error); break;
+    case 0:
+      CheckTrack(tamrik::setup::ParseCueSheet(text, &error), error);
+      break;
+    case 1:
+      CheckTrack(tamrik::setup::ParseCcdSheet(text, &error), error);
+      break;
+    case 2:
+      CheckTrack(tamrik::setup::ParseMdsSheet(data, size, &error), error);
+      break;
+    case 3:
+      CheckTrack(tamrik::setup::DetectTrack(data, size, &error), error);
+      break;
     default: {
       // The extension is the input's first bytes up to a zero byte.
       const std::size_t end = text.find('\0');
       const std::string_view extension = text.substr(0, end);
       const std::size_t rest = end == std::string_view::npos ? size : end + 1;
-      const auto format = tamrik::setup::UnreadFormat(extension, data + rest, size - rest, data,
-                                                      size);
+      const auto format =
+          tamrik::setup::UnreadFormat(extension, data + rest, size - rest, data, size);
       Check(!format || !format->empty());
     }
   }
