@@ -96,11 +96,15 @@ std::optional<TrackMode> CueMode(std::string_view mode) {
   return it->second;
 }
 
-struct CueTrack {
-  std::size_t file = 0;
-  TrackMode mode{};
-  std::optional<std::uint64_t> index0, index1;
-  int line = 0;
+// An INDEX line: where a track's pregap (INDEX 00) or the track itself (INDEX 01) starts in a
+// file. A track's points may lie in different files: some rippers append a track's pregap to
+// the file before it.
+struct CuePoint {
+  std::size_t file;
+  std::size_t track;
+  std::uint64_t frame;
+  bool start;  // INDEX 01
+  int line;
 };
 
 std::uint16_t U16(const std::uint8_t* p) {
@@ -157,10 +161,10 @@ std::optional<DataTrack> ParseCueSheet(std::string_view text, std::string* error
     return std::nullopt;
   }
   std::vector<std::string> files;
-  std::vector<CueTrack> tracks;
+  std::vector<TrackMode> tracks;
+  std::vector<CuePoint> points;
   int line_number = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
+  for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = Trim(text.substr(start, end - start));
@@ -168,8 +172,10 @@ std::optional<DataTrack> ParseCueSheet(std::string_view text, std::string* error
     ++line_number;
     if (line_number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     const std::string keyword = Upper(NextWord(line));
+    bool ok = true;
     if (keyword == "FILE") {
-      std::string name;
+      // FILE "name" TYPE, or an unquoted name (spaces and all) before the type.
+      std::string_view name;
       if (line.starts_with('"')) {
         const std::size_t close = line.find('"', 1);
         if (close != std::string_view::npos) name = line.substr(1, close - 1);
@@ -177,67 +183,65 @@ std::optional<DataTrack> ParseCueSheet(std::string_view text, std::string* error
         const std::size_t last = line.find_last_of(" \t");
         name = Trim(last == std::string_view::npos ? line : line.substr(0, last));
       }
-      if (name.empty()) {
-        Fail(error, LineError(line_number));
-        return std::nullopt;
-      }
-      files.push_back(name);
+      ok = !name.empty();
+      files.emplace_back(name);
     } else if (keyword == "TRACK") {
       const auto number = Number(NextWord(line), 99);
       const auto mode = CueMode(NextWord(line));
-      if (files.empty() || !number || *number == 0 || !mode || tracks.size() >= 99) {
-        Fail(error, LineError(line_number));
-        return std::nullopt;
-      }
-      tracks.push_back({files.size() - 1, *mode, std::nullopt, std::nullopt, line_number});
+      ok = !files.empty() && number && *number > 0 && mode && tracks.size() < 99;
+      if (ok) tracks.push_back(*mode);
     } else if (keyword == "INDEX") {
       const auto number = Number(NextWord(line), 99);
       const auto at = Msf(NextWord(line));
-      if (tracks.empty() || !number || !at || tracks.back().file != files.size() - 1) {
-        Fail(error, LineError(line_number));
-        return std::nullopt;
+      ok = !tracks.empty() && number && at;
+      if (ok && *number <= 1) {
+        points.push_back({files.size() - 1, tracks.size() - 1, *at, *number == 1, line_number});
       }
-      CueTrack& track = tracks.back();
-      if (*number == 0) track.index0 = *at;
-      if (*number == 1) track.index1 = *at;
+    }
+    if (!ok) {
+      Fail(error, LineError(line_number));
+      return std::nullopt;
     }
   }
   const auto data =
-      std::find_if(tracks.begin(), tracks.end(), [](const CueTrack& t) { return t.mode.data; });
+      std::find_if(tracks.begin(), tracks.end(), [](const TrackMode& t) { return t.data; });
   if (data == tracks.end()) {
     Fail(error, "キューシートにデータのトラックがありません。");
     return std::nullopt;
   }
-  // Walk the index points of the data track's file up to its INDEX 01: each stretch between
-  // two points holds sectors of the track it lies in (a track's pregap is its own).
+  const std::size_t data_track = static_cast<std::size_t>(data - tracks.begin());
+  const auto start = std::find_if(points.begin(), points.end(), [&](const CuePoint& p) {
+    return p.track == data_track && p.start;
+  });
+  if (start == points.end()) {
+    Fail(error, "キューシートのデータのトラックに INDEX 01 がありません。");
+    return std::nullopt;
+  }
+  // Walk the index points of the data track's file up to its start: the sectors between two
+  // points belong to the track of the first, each track at its own sector size.
   std::uint64_t bytes = 0, frame = 0;
   std::optional<std::uint32_t> size;
-  for (auto t = tracks.begin(); t <= data; ++t) {
-    if (t->file != data->file) continue;
-    if (!t->index1 || (t->index0 && *t->index0 > *t->index1)) {
-      Fail(error, LineError(t->line));
+  for (auto p = points.begin(); p <= start; ++p) {
+    if (p->file != start->file) continue;
+    if (p->frame < frame) {
+      Fail(error, LineError(p->line));
       return std::nullopt;
     }
-    for (const std::uint64_t point : {t->index0.value_or(*t->index1), *t->index1}) {
-      if (point < frame) {
-        Fail(error, LineError(t->line));
-        return std::nullopt;
-      }
-      bytes += (point - frame) * size.value_or(t->mode.sector_size);
-      frame = point;
-      size = t->mode.sector_size;
-    }
+    bytes += (p->frame - frame) * size.value_or(tracks[p->track].sector_size);
+    frame = p->frame;
+    size = tracks[p->track].sector_size;
   }
-  DataTrack track{files[data->file], bytes, data->mode.sector_size, data->mode.user_offset,
-                  std::nullopt};
-  const auto next = data + 1;
-  if (next != tracks.end() && next->file == data->file && next->index1) {
-    const std::uint64_t next_start = next->index0.value_or(*next->index1);
-    if (next_start < *data->index1) {
+  DataTrack track{files[start->file], bytes, data->sector_size, data->user_offset, std::nullopt};
+  // The track ends where a later track's first point in the same file is.
+  const auto next = std::find_if(start + 1, points.end(), [&](const CuePoint& p) {
+    return p.file == start->file && p.track != data_track;
+  });
+  if (next != points.end()) {
+    if (next->frame < start->frame) {
       Fail(error, LineError(next->line));
       return std::nullopt;
     }
-    track.sectors = next_start - *data->index1;
+    track.sectors = next->frame - start->frame;
   }
   return track;
 }

@@ -173,7 +173,7 @@ TEST_F(RawDiscImages, EveryLayoutReadsTheGameByteForByte) {
   const std::size_t sectors = mode1.size() / kRaw;
   // An audio track of 30 sectors, the data track's pregap of 150, the data, another audio track.
   const Bytes audio(30 * kRaw, 0x33), pregap(150 * kRaw, 0), outro(20 * kRaw, 0x44);
-  char after_data[16];
+  char after_data[32];
   std::snprintf(after_data, sizeof after_data, "%02zu:%02zu:%02zu", (180 + sectors) / 75 / 60,
                 (180 + sectors) / 75 % 60, (180 + sectors) % 75);
   struct Case {
@@ -382,17 +382,23 @@ TEST(CueSheet, WrittenByHandOrByRippersItGivesTheFirstDataTrack) {
     std::string file;
     std::uint64_t offset;
     std::uint32_t user_offset;
+    std::optional<std::uint64_t> sectors;  // unset: up to the end of the file
   };
   for (const Case& c : {
            Case{"\xEF\xBB\xBF"
                 "file Game Disc.bin binary\r\n track 01 mode1/2352\r\n index 01 00:00:00",
-                "Game Disc.bin", 0, 16},
+                "Game Disc.bin", 0, 16, std::nullopt},
            Case{"CATALOG 0000000000000\nFILE \"a.bin\" BINARY\n  TRACK 01 AUDIO\n"
                 "    INDEX 01 00:00:00\nFILE \"b.bin\" BINARY\n  TRACK 02 MODE2/2352\n"
                 "    PREGAP 00:02:00\n    INDEX 01 00:00:00\n",
-                "b.bin", 0, 24},
+                "b.bin", 0, 24, std::nullopt},
            Case{"FILE x.iso BINARY\nTRACK 01 MODE1/2048\nINDEX 01 00:00:10\n", "x.iso", 10 * 2048,
-                0},
+                0, std::nullopt},
+           // The next track's pregap appended to the data track's file.
+           Case{"FILE \"data.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"
+                "  TRACK 02 AUDIO\n    INDEX 00 10:00:00\nFILE \"02.wav\" WAVE\n"
+                "    INDEX 01 00:00:00\n",
+                "data.bin", 0, 16, 45000},
        }) {
     std::string error;
     const auto track = ParseCueSheet(c.sheet, &error);
@@ -400,6 +406,7 @@ TEST(CueSheet, WrittenByHandOrByRippersItGivesTheFirstDataTrack) {
     EXPECT_EQ(track->file, c.file);
     EXPECT_EQ(track->offset, c.offset);
     EXPECT_EQ(track->user_offset, c.user_offset);
+    EXPECT_EQ(track->sectors, c.sectors);
   }
   for (const char* bad : {"", "TRACK 01 MODE1/2352\nINDEX 01 00:00:00\n",
                           "FILE \"a.bin BINARY\nTRACK 01 MODE1/2352\nINDEX 01 00:00:00\n",
