@@ -252,6 +252,8 @@ TEST_F(RawDiscImages, FilesThatAreNoImageReadHereAreRefusedInJapaneseAndInstallN
   const Bytes mode1 = RawSectors(Iso(), Mode::One);
   const auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
   const Bytes mds = Mds({});
+  Bytes mode0 = mode1;
+  mode0[15] = 0;  // a sector of neither Mode 1 nor Mode 2
   const Bytes nero_footer = {'N', 'E', 'R', '5', 0, 0, 0, 0, 0, 0, 0, 0};
   struct Case {
     std::map<std::string, Bytes> files;
@@ -265,6 +267,10 @@ TEST_F(RawDiscImages, FilesThatAreNoImageReadHereAreRefusedInJapaneseAndInstallN
       {{{"game.iso", Join({Iso(), nero_footer})}},
        "game.iso",
        "NRG 形式のディスクイメージは読めません。"},
+      {{{"game.iso", Join({text("MComprHD"), Pattern(4000, 3)})}},
+       "game.iso",
+       "CHD 形式のディスクイメージは読めません。"},
+      {{{"mode0.bin", mode0}}, "mode0.bin", "データのセクタのモードが読めません。"},
       {{{"game.cdi", Iso()}}, "game.cdi", "CDI 形式のディスクイメージは読めません。"},
       {{{"noise.bin", Pattern(100000, 4)}},
        "noise.bin",
