@@ -66,9 +66,10 @@ std::optional<std::uint64_t> Msf(std::string_view s) {
   return (*m * 60 + *sec) * kFramesPerSecond + *f;
 }
 
-bool Fail(std::string* error, std::string message) {
+// Sets the error (when asked for) and gives no track.
+std::nullopt_t Fail(std::string* error, std::string message) {
   if (error) *error = std::move(message);
-  return false;
+  return std::nullopt;
 }
 
 std::string LineError(int line) {
@@ -141,8 +142,7 @@ std::optional<DataTrack> DetectTrack(const std::uint8_t* head, std::size_t head_
   if (!HasSectorSync(head, head_size)) return track;  // 2048-byte sectors: a plain ISO
   const auto user = RawUserOffset(head, head_size);
   if (!user) {
-    Fail(error, "データのセクタのモードが読めません。");
-    return std::nullopt;
+    return Fail(error, "データのセクタのモードが読めません。");
   }
   track.user_offset = *user;
   track.sector_size = kRawSectorBytes;
@@ -157,8 +157,7 @@ std::optional<DataTrack> DetectTrack(const std::uint8_t* head, std::size_t head_
 
 std::optional<DataTrack> ParseCueSheet(std::string_view text, std::string* error) {
   if (text.size() > kMaxSheetBytes || text.find('\0') != std::string_view::npos) {
-    Fail(error, "キューシートとして読めないファイルです。");
-    return std::nullopt;
+    return Fail(error, "キューシートとして読めないファイルです。");
   }
   std::vector<std::string> files;
   std::vector<TrackMode> tracks;
@@ -199,23 +198,20 @@ std::optional<DataTrack> ParseCueSheet(std::string_view text, std::string* error
       }
     }
     if (!ok) {
-      Fail(error, LineError(line_number));
-      return std::nullopt;
+      return Fail(error, LineError(line_number));
     }
   }
   const auto data =
       std::find_if(tracks.begin(), tracks.end(), [](const TrackMode& t) { return t.data; });
   if (data == tracks.end()) {
-    Fail(error, "キューシートにデータのトラックがありません。");
-    return std::nullopt;
+    return Fail(error, "キューシートにデータのトラックがありません。");
   }
   const std::size_t data_track = static_cast<std::size_t>(data - tracks.begin());
   const auto start = std::find_if(points.begin(), points.end(), [&](const CuePoint& p) {
     return p.track == data_track && p.start;
   });
   if (start == points.end()) {
-    Fail(error, "キューシートのデータのトラックに INDEX 01 がありません。");
-    return std::nullopt;
+    return Fail(error, "キューシートのデータのトラックに INDEX 01 がありません。");
   }
   // Walk the index points of the data track's file up to its start: the sectors between two
   // points belong to the track of the first, each track at its own sector size.
@@ -224,8 +220,7 @@ std::optional<DataTrack> ParseCueSheet(std::string_view text, std::string* error
   for (auto p = points.begin(); p <= start; ++p) {
     if (p->file != start->file) continue;
     if (p->frame < frame) {
-      Fail(error, LineError(p->line));
-      return std::nullopt;
+      return Fail(error, LineError(p->line));
     }
     bytes += (p->frame - frame) * size.value_or(tracks[p->track].sector_size);
     frame = p->frame;
@@ -238,8 +233,7 @@ std::optional<DataTrack> ParseCueSheet(std::string_view text, std::string* error
   });
   if (next != points.end()) {
     if (next->frame < start->frame) {
-      Fail(error, LineError(next->line));
-      return std::nullopt;
+      return Fail(error, LineError(next->line));
     }
     track.sectors = next->frame - start->frame;
   }
@@ -249,8 +243,7 @@ std::optional<DataTrack> ParseCueSheet(std::string_view text, std::string* error
 std::optional<DataTrack> ParseCcdSheet(std::string_view text, std::string* error) {
   const std::string unreadable = "CCD ファイルが読めません。";
   if (text.size() > kMaxSheetBytes || text.find('\0') != std::string_view::npos) {
-    Fail(error, unreadable);
-    return std::nullopt;
+    return Fail(error, unreadable);
   }
   struct CcdTrack {
     std::optional<std::uint64_t> mode, index0, index1;
@@ -270,8 +263,7 @@ std::optional<DataTrack> ParseCcdSheet(std::string_view text, std::string* error
         const auto number =
             Number(Trim(std::string_view(section).substr(6, section.size() - 7)), 99);
         if (!number) {
-          Fail(error, unreadable);
-          return std::nullopt;
+          return Fail(error, unreadable);
         }
         current = &tracks[*number];
       }
@@ -288,21 +280,18 @@ std::optional<DataTrack> ParseCcdSheet(std::string_view text, std::string* error
     if (!field) continue;
     *field = Number(value, kMaxSectors, true);
     if (!*field) {
-      Fail(error, unreadable);
-      return std::nullopt;
+      return Fail(error, unreadable);
     }
   }
   const auto data = std::find_if(tracks.begin(), tracks.end(), [](const auto& t) {
     return t.second.mode && *t.second.mode != 0;
   });
   if (data == tracks.end()) {
-    Fail(error, "CCD ファイルにデータのトラックがありません。");
-    return std::nullopt;
+    return Fail(error, "CCD ファイルにデータのトラックがありません。");
   }
   const CcdTrack& t = data->second;
   if (*t.mode > 2 || !t.index1) {
-    Fail(error, unreadable);
-    return std::nullopt;
+    return Fail(error, unreadable);
   }
   DataTrack track{"", *t.index1 * kRawSectorBytes, kRawSectorBytes, *t.mode == 1 ? 16u : 24u,
                   std::nullopt};
@@ -310,8 +299,7 @@ std::optional<DataTrack> ParseCcdSheet(std::string_view text, std::string* error
   if (next != tracks.end() && next->second.index1) {
     const std::uint64_t next_start = next->second.index0.value_or(*next->second.index1);
     if (next_start < *t.index1) {
-      Fail(error, unreadable);
-      return std::nullopt;
+      return Fail(error, unreadable);
     }
     track.sectors = next_start - *t.index1;
   }
@@ -323,26 +311,22 @@ std::optional<DataTrack> ParseMdsSheet(const std::uint8_t* data, std::size_t siz
   constexpr std::size_t kHeader = 0x58, kSession = 0x18, kTrackBlock = 0x50;
   const std::string unreadable = "MDS ファイルが読めません。";
   if (size > kMaxSheetBytes || !StartsWith(data, size, "MEDIA DESCRIPTOR") || size < kHeader) {
-    Fail(error, unreadable);
-    return std::nullopt;
+    return Fail(error, unreadable);
   }
   if (data[0x10] != 1) {
-    Fail(error, "この版の MDS ファイルは読めません。");
-    return std::nullopt;
+    return Fail(error, "この版の MDS ファイルは読めません。");
   }
   const std::size_t sessions = U16(data + 0x14);
   const std::uint64_t session_blocks = U32(data + 0x50);
   if (sessions == 0 || session_blocks + sessions * kSession > size) {
-    Fail(error, unreadable);
-    return std::nullopt;
+    return Fail(error, unreadable);
   }
   for (std::size_t s = 0; s < sessions; ++s) {
     const std::uint8_t* session = data + session_blocks + s * kSession;
     const std::size_t blocks = session[0x0A];
     const std::uint64_t track_blocks = U32(session + 0x14);
     if (track_blocks + blocks * kTrackBlock > size) {
-      Fail(error, unreadable);
-      return std::nullopt;
+      return Fail(error, unreadable);
     }
     const auto block = [&](std::size_t i) { return data + track_blocks + i * kTrackBlock; };
     for (std::size_t i = 0; i < blocks; ++i) {
@@ -361,8 +345,7 @@ std::optional<DataTrack> ParseMdsSheet(const std::uint8_t* data, std::size_t siz
           track.user_offset = mode == 0xA ? 16 : 24;
           break;
         default:
-          Fail(error, unreadable);
-          return std::nullopt;
+          return Fail(error, unreadable);
       }
       // The track ends where the next track's data starts in the file.
       for (std::size_t j = i + 1; j < blocks; ++j) {
@@ -377,8 +360,7 @@ std::optional<DataTrack> ParseMdsSheet(const std::uint8_t* data, std::size_t siz
       return track;
     }
   }
-  Fail(error, "MDS ファイルにデータのトラックがありません。");
-  return std::nullopt;
+  return Fail(error, "MDS ファイルにデータのトラックがありません。");
 }
 
 std::optional<std::string> UnreadFormat(std::string_view extension, const std::uint8_t* head,
