@@ -194,6 +194,12 @@ TEST_F(RawDiscImages, EveryLayoutReadsTheGameByteForByte) {
                                  "    INDEX 01 00:00:00\r\n")}},
        "Game (Disc).bin"},
       {"a raw Mode 2 bin named without a sheet", {{"alone.bin", mode2}}, "alone.bin"},
+      {"a file per track, the audio tracks' files not kept",
+       {{"Game (Track 1).bin", mode1},
+        {"Game.cue", text("FILE \"Game (Track 1).bin\" BINARY\n  TRACK 01 MODE1/2352\n"
+                          "    INDEX 01 00:00:00\nFILE \"Game (Track 2).bin\" BINARY\n"
+                          "  TRACK 02 AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:02:00\n")}},
+       "Game.cue"},
       {"the data track after an audio track and a pregap, named in another letter case",
        {{"MIXED.BIN", Join({audio, pregap, mode2, outro})},
         {"mixed.cue", text("REM made by a ripper\nFILE \"sub\\..\\mixed.bin\" BINARY\n"
