@@ -171,11 +171,15 @@ TEST_F(RawDiscImages, EveryLayoutReadsTheGameByteForByte) {
   const Bytes mode1 = RawSectors(Iso(), Mode::One);
   const Bytes mode2 = RawSectors(Iso(), Mode::TwoForm1);
   const std::size_t sectors = mode1.size() / kRaw;
-  // An audio track of 30 sectors, the data track's pregap of 150, the data, another audio track.
-  const Bytes audio(30 * kRaw, 0x33), pregap(150 * kRaw, 0), outro(20 * kRaw, 0x44);
-  char after_data[32];
-  std::snprintf(after_data, sizeof after_data, "%02zu:%02zu:%02zu", (180 + sectors) / 75 / 60,
-                (180 + sectors) / 75 % 60, (180 + sectors) % 75);
+  // The data track's pregap of 150 sectors kept in the file, the data, then an audio track
+  // with a pregap of its own.
+  const Bytes pregap(150 * kRaw, 0), outro(170 * kRaw, 0x44);
+  const auto msf = [](std::size_t frames) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02zu:%02zu:%02zu", frames / 75 / 60, frames / 75 % 60,
+                  frames % 75);
+    return std::string(text);
+  };
   struct Case {
     const char* name;
     std::map<std::string, Bytes> files;
@@ -200,13 +204,12 @@ TEST_F(RawDiscImages, EveryLayoutReadsTheGameByteForByte) {
                           "    INDEX 01 00:00:00\nFILE \"Game (Track 2).bin\" BINARY\n"
                           "  TRACK 02 AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:02:00\n")}},
        "Game.cue"},
-      {"the data track after an audio track and a pregap, named in another letter case",
-       {{"MIXED.BIN", Join({audio, pregap, mode2, outro})},
+      {"the data track's pregap kept and an audio track after it, named in another case",
+       {{"MIXED.BIN", Join({pregap, mode2, outro})},
         {"mixed.cue", text("REM made by a ripper\nFILE \"sub\\..\\mixed.bin\" BINARY\n"
-                           "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 MODE2/2352\n"
-                           "    INDEX 00 00:00:30\n    INDEX 01 00:02:30\n"
-                           "  TRACK 03 AUDIO\n    INDEX 01 " +
-                           std::string(after_data) + "\n")}},
+                           "  TRACK 01 MODE2/2352\n    INDEX 00 00:00:00\n    INDEX 01 00:02:00\n"
+                           "  TRACK 02 AUDIO\n    INDEX 00 " +
+                           msf(150 + sectors) + "\n    INDEX 01 " + msf(300 + sectors) + "\n")}},
        "mixed.cue"},
       {"a plain ISO through a cue sheet",
        {{"plain.iso", Iso()},
