@@ -226,7 +226,15 @@ std::optional<DataTrack> ParseCueSheet(std::string_view text, std::string* error
     frame = p->frame;
     size = tracks[p->track].sector_size;
   }
-  DataTrack track{files[start->file], bytes, data->sector_size, data->user_offset, std::nullopt};
+  DataTrack track{files[start->file], bytes,        data->sector_size,
+                  data->user_offset,  std::nullopt, std::nullopt};
+  // Addresses count from the first track's INDEX 01; known when both are in the first file.
+  const auto first = std::find_if(points.begin(), points.end(),
+                                  [](const CuePoint& p) { return p.track == 0 && p.start; });
+  if (start->file == 0 && first != points.end() && first->file == 0 &&
+      start->frame >= first->frame) {
+    track.address = start->frame - first->frame;
+  }
   // The track ends where a later track's first point in the same file is.
   const auto next = std::find_if(start + 1, points.end(), [&](const CuePoint& p) {
     return p.file == start->file && p.track != data_track;
@@ -293,8 +301,12 @@ std::optional<DataTrack> ParseCcdSheet(std::string_view text, std::string* error
   if (*t.mode > 2 || !t.index1) {
     return Fail(error, unreadable);
   }
-  DataTrack track{"", *t.index1 * kRawSectorBytes, kRawSectorBytes, *t.mode == 1 ? 16u : 24u,
-                  std::nullopt};
+  DataTrack track{"",
+                  *t.index1 * kRawSectorBytes,
+                  kRawSectorBytes,
+                  *t.mode == 1 ? 16u : 24u,
+                  std::nullopt,
+                  *t.index1};
   const auto next = std::next(data);
   if (next != tracks.end() && next->second.index1) {
     const std::uint64_t next_start = next->second.index0.value_or(*next->second.index1);
@@ -333,7 +345,7 @@ std::optional<DataTrack> ParseMdsSheet(const std::uint8_t* data, std::size_t siz
       const std::uint8_t* t = block(i);
       const int mode = t[0x00] & 0x0F, point = t[0x04];
       if (point < 1 || point > 99 || (mode != 0x2 && (mode < 0xA || mode > 0xC))) continue;
-      DataTrack track{"", U64(t + 0x28), U16(t + 0x10), 0, std::nullopt};
+      DataTrack track{"", U64(t + 0x28), U16(t + 0x10), 0, std::nullopt, U32(t + 0x24)};
       switch (track.sector_size) {
         case kUserDataBytes:
           break;

@@ -30,6 +30,9 @@ struct DataTrack {
   std::uint32_t sector_size = kUserDataBytes;
   std::uint32_t user_offset = 0;
   std::optional<std::uint64_t> sectors;  // the track's length; unset: up to the end of the file
+  // The disc address of the track's first sector when the sheet gives it: a file system in a
+  // track after the first may count its block addresses from the disc's start.
+  std::optional<std::uint64_t> address;
 };
 
 // Whether bytes begin with the sync pattern of a raw data sector: 00, ten FF, 00.

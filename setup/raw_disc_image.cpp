@@ -20,6 +20,8 @@ constexpr std::size_t kHeadBytes = 4096;
 constexpr std::size_t kTailBytes = 16;
 // Raw sectors read at once: 32 sectors give 64 KiB of user data.
 constexpr std::size_t kBatchSectors = 32;
+// Volume descriptors are looked for up to this block.
+constexpr std::uint64_t kMaxDescriptorBlock = 16 + 64;
 
 std::string Lower(std::string s) {
   for (char& c : s) {
@@ -205,12 +207,64 @@ std::unique_ptr<UserDataStream> UserDataStream::Open(const std::string& path, st
     Fail(error, kNotAnImage);
     return nullptr;
   }
-  return std::unique_ptr<UserDataStream>(new UserDataStream(data.release(), *track, sectors));
+  std::unique_ptr<UserDataStream> stream(new UserDataStream(data.release(), *track, sectors));
+  stream->PlaceAtDiscAddress();
+  return stream;
 }
 
 std::int64_t UserDataStream::Read(std::uint64_t pos, std::uint8_t* out, std::size_t n) const {
   if (pos >= size()) return 0;
   n = static_cast<std::size_t>(std::min<std::uint64_t>(n, size() - pos));
+  const std::uint64_t block = pos / kUserDataBytes;
+  if (shift_ == 0 || block < descriptors_end_) {
+    const std::uint64_t end = shift_ == 0 ? size() : descriptors_end_ * kUserDataBytes;
+    return ReadTrack(pos, out, static_cast<std::size_t>(std::min<std::uint64_t>(n, end - pos)));
+  }
+  const std::uint64_t shift = shift_ * kUserDataBytes;
+  if (pos >= shift) return ReadTrack(pos - shift, out, n);
+  // Between the descriptors and the track's address no block is used: zeros.
+  n = static_cast<std::size_t>(std::min<std::uint64_t>(n, shift - pos));
+  std::memset(out, 0, n);
+  return static_cast<std::int64_t>(n);
+}
+
+bool UserDataStream::DirectoryAt(std::uint64_t sector, std::uint64_t address) const {
+  // A directory's first record is ".": its length, its extent (little-endian) at byte 2, a
+  // name of one zero byte at byte 32.
+  std::uint8_t record[34];
+  return sector < sectors_ &&
+         ReadTrack(sector * kUserDataBytes, record, sizeof record) == sizeof record &&
+         record[0] >= sizeof record && record[32] == 1 && record[33] == 0 &&
+         (record[2] | record[3] << 8 | record[4] << 16 |
+          static_cast<std::uint64_t>(record[5]) << 24) == address;
+}
+
+void UserDataStream::PlaceAtDiscAddress() {
+  const std::uint64_t address = track_.address.value_or(0);
+  std::uint8_t pvd[kUserDataBytes];
+  if (address == 0 || ReadTrack(16 * kUserDataBytes, pvd, sizeof pvd) != sizeof pvd ||
+      pvd[0] != 1 || std::memcmp(pvd + 1, "CD001", 5) != 0) {
+    return;
+  }
+  // The root directory's record sits at byte 156 of the primary volume descriptor; its
+  // extent says which way the addresses count.
+  const std::uint64_t root =
+      pvd[158] | pvd[159] << 8 | pvd[160] << 16 | static_cast<std::uint64_t>(pvd[161]) << 24;
+  if (DirectoryAt(root, root) || root < address || !DirectoryAt(root - address, root)) return;
+  std::uint64_t end = 16;
+  std::uint8_t type = 0;
+  while (end < std::min<std::uint64_t>(sectors_, kMaxDescriptorBlock) && type != 255 &&
+         ReadTrack(end * kUserDataBytes, &type, 1) == 1) {
+    ++end;
+  }
+  shift_ = address;
+  descriptors_end_ = end;
+}
+
+std::int64_t UserDataStream::ReadTrack(std::uint64_t pos, std::uint8_t* out, std::size_t n) const {
+  const std::uint64_t track_size = sectors_ * kUserDataBytes;
+  if (pos >= track_size) return 0;
+  n = static_cast<std::size_t>(std::min<std::uint64_t>(n, track_size - pos));
   if (track_.sector_size == kUserDataBytes) {
     return ReadAt(file_, track_.offset + pos, out, n) ? static_cast<std::int64_t>(n) : -1;
   }

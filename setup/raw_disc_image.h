@@ -25,8 +25,9 @@ class UserDataStream {
   UserDataStream(const UserDataStream&) = delete;
   UserDataStream& operator=(const UserDataStream&) = delete;
 
-  // Bytes of user data in the track.
-  std::uint64_t size() const { return sectors_ * kUserDataBytes; }
+  // Bytes of the stream: the track's user data, after the blocks below its disc address when
+  // its file system counts addresses from the disc's start.
+  std::uint64_t size() const { return (shift_ + sectors_) * kUserDataBytes; }
   // Copies up to n bytes of user data from pos into out: the count copied, 0 at the end,
   // -1 when the file cannot be read.
   std::int64_t Read(std::uint64_t pos, std::uint8_t* out, std::size_t n) const;
@@ -36,10 +37,20 @@ class UserDataStream {
 
  private:
   UserDataStream(std::FILE* file, const DataTrack& track, std::uint64_t sectors);
+  // The track's own user data from pos, without the shift.
+  std::int64_t ReadTrack(std::uint64_t pos, std::uint8_t* out, std::size_t n) const;
+  // Whether the block at track sector holds a directory whose "." entry names address.
+  bool DirectoryAt(std::uint64_t sector, std::uint64_t address) const;
+  // Shifts the stream when the file system counts addresses from the disc's start.
+  void PlaceAtDiscAddress();
 
   std::FILE* file_;
   DataTrack track_;
   std::uint64_t sectors_;
+  // With addresses from the disc's start: the track's disc address, and the blocks from 16 on
+  // that hold the volume descriptors, which stay where libarchive looks for them.
+  std::uint64_t shift_ = 0;
+  std::uint64_t descriptors_end_ = 0;
   mutable std::vector<std::uint8_t> raw_;  // whole raw sectors read at once
 };
 

@@ -153,18 +153,38 @@ class RawDiscImages : public testing::Test {
     dir_ = new test::TempDir;
     WriteTree(dir_->path() / "game", GameFiles());
     iso_ = new Bytes(MakeIso(dir_->path() / "game", dir_->path() / "game.iso", "-J -R"));
+    // The same volume as a track at disc address 300 with addresses from the disc's start, as
+    // a data track after audio tracks is written.
+    placed_iso_ = new Bytes(MakeIso(dir_->path() / "game", dir_->path() / "placed.iso",
+                                    "-J -R -C 0," + std::to_string(kPlacedAt)));
+    // xorriso records the size of the session alone; on a disc the volume spans the tracks
+    // before it too.
+    for (std::size_t block = 16; (*placed_iso_)[block * kBlock] != 255; ++block) {
+      const std::size_t at = block * kBlock + 80;
+      Bytes& b = *placed_iso_;
+      const std::uint32_t size = static_cast<std::uint32_t>(
+          (b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24) + kPlacedAt);
+      for (int i = 0; i < 4; ++i) {
+        b[at + i] = static_cast<std::uint8_t>(size >> 8 * i);
+        b[at + 7 - i] = static_cast<std::uint8_t>(size >> 8 * i);
+      }
+    }
   }
   static void TearDownTestSuite() {
     delete iso_;
+    delete placed_iso_;
     delete dir_;
   }
   static const Bytes& Iso() { return *iso_; }
+  static const Bytes& PlacedIso() { return *placed_iso_; }
+  static constexpr std::size_t kPlacedAt = 300;
 
   test::TempDir here_;
 
  private:
   static inline test::TempDir* dir_ = nullptr;
   static inline Bytes* iso_ = nullptr;
+  static inline Bytes* placed_iso_ = nullptr;
 };
 
 TEST_F(RawDiscImages, EveryLayoutReadsTheGameByteForByte) {
@@ -211,6 +231,18 @@ TEST_F(RawDiscImages, EveryLayoutReadsTheGameByteForByte) {
                            "  TRACK 02 AUDIO\n    INDEX 00 " +
                            msf(150 + sectors) + "\n    INDEX 01 " + msf(300 + sectors) + "\n")}},
        "mixed.cue"},
+      {"audio first, the data track's addresses counted from the disc's start, CCD",
+       {{"placed.img", Join({Bytes(kPlacedAt * kRaw, 0x33), RawSectors(PlacedIso(), Mode::One)})},
+        {"placed.ccd",
+         text("[TRACK 1]\nMODE=0\nINDEX 1=0\n[TRACK 2]\nMODE=1\nINDEX 0=" +
+              std::to_string(kPlacedAt - 150) + "\nINDEX 1=" + std::to_string(kPlacedAt) + "\n")}},
+       "placed.ccd"},
+      {"audio first, the data track's addresses counted from the disc's start, BIN/CUE",
+       {{"placed.bin", Join({Bytes(kPlacedAt * kRaw, 0x33), RawSectors(PlacedIso(), Mode::One)})},
+        {"placed.cue", text("FILE placed.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                            "TRACK 02 MODE1/2352\nINDEX 01 " +
+                            msf(kPlacedAt) + "\n")}},
+       "placed.cue"},
       {"a plain ISO through a cue sheet",
        {{"plain.iso", Iso()},
         {"plain.cue", text("FILE plain.iso BINARY\nTRACK 1 MODE1/2048\nINDEX 1 00:00:00\n")}},
