@@ -195,9 +195,65 @@ def bmp_seeds():
         write('bmp', name, data)
 
 
+def mds(tracks):
+    """An MDS descriptor of one session: its three table entries, then (mode, point, sector
+    size, byte offset) per track."""
+    blocks = 3 + len(tracks)
+    head = bytearray(0x58)
+    head[0:16] = b'MEDIA DESCRIPTOR'
+    head[0x10:0x12] = bytes([1, 3])
+    head[0x14:0x16] = w(1)
+    head[0x50:0x54] = struct.pack('<I', 0x58)
+    session = bytearray(0x18)
+    session[0x0A] = blocks
+    session[0x0B] = 3
+    session[0x14:0x18] = struct.pack('<I', 0x70)
+    out = bytes(head) + bytes(session)
+    for point in (0xA0, 0xA1, 0xA2):
+        block = bytearray(0x50)
+        block[4] = point
+        out += bytes(block)
+    for mode, point, size, offset in tracks:
+        block = bytearray(0x50)
+        block[0] = mode
+        block[4] = point
+        block[0x10:0x12] = w(size)
+        block[0x28:0x30] = struct.pack('<Q', offset)
+        out += bytes(block)
+    return out
+
+
+def raw_sector(mode):
+    header = b'\0' + b'\xff' * 10 + b'\0' + bytes([0, 2, 0, mode])
+    return (header + b'\0' * 2336)[:2352]
+
+
+# Disc image sheets: the first byte chooses the reader (0 cue, 1 CCD, 2 MDS, 3 raw sectors,
+# 4 unread formats with the extension before a zero byte).
+def disc_sheet_seeds():
+    seeds = {
+        'cue_mode1': b'\0FILE "game.bin" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n',
+        'cue_mixed': b'\0REM x\nFILE "disc.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n'
+                     b'  TRACK 02 MODE2/2352\n    INDEX 00 00:00:30\n    INDEX 01 00:02:30\n'
+                     b'  TRACK 03 AUDIO\n    INDEX 01 00:10:00\n',
+        'cue_files': b'\0FILE a.bin BINARY\nTRACK 1 AUDIO\nINDEX 1 00:00:00\nFILE "b.iso" BINARY\n'
+                     b'TRACK 2 MODE1/2048\nPREGAP 00:02:00\nINDEX 1 00:00:00\n',
+        'ccd': b'\1[CloneCD]\nVersion=3\n[Entry 0]\nPoint=0xa0\n[TRACK 1]\nMODE=0\nINDEX 1=0\n'
+               b'[TRACK 2]\nMODE=2\nINDEX 0=1000\nINDEX 1=1150\n[TRACK 3]\nMODE=0\nINDEX 1=9000\n',
+        'mds': b'\2' + mds([(0xA9, 1, 2448, 0), (0xAA, 2, 2448, 24480), (0xA9, 3, 2448, 99999)]),
+        'raw_mode1': b'\3' + raw_sector(1) * 2,
+        'raw_mode2_sub': b'\3' + (raw_sector(2) + b'\xa5' * 96) * 2,
+        'chd': b'\4.chd\0MComprHD' + bytes(8),
+        'nrg': b'\4.iso\0' + bytes(16) + b'NER5' + bytes(8),
+    }
+    for name, data in seeds.items():
+        write('disc_sheet', name, data)
+
+
 if __name__ == '__main__':
     slot_seeds()
     interpreter_seeds()
     evaluate_seeds()
     profile_seeds()
     bmp_seeds()
+    disc_sheet_seeds()

@@ -1,6 +1,8 @@
 // Disc images (ISO 9660, with Joliet or Rock Ridge names) read in place with libarchive:
-// no mounting, no root. Only plain files and folders are taken; an entry whose name climbs
-// out of its folder, names an absolute path or is a link or device is passed over.
+// no mounting, no root. The image is a plain ISO or raw sectors (BIN/CUE, CCD/IMG, MDF/MDS),
+// whose user data raw_disc_image.h hands over. Only plain files and folders are taken; an
+// entry whose name climbs out of its folder, names an absolute path or is a link or device
+// is passed over. Names lose a version suffix (";1") and a trailing dot in every component.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +29,8 @@ class DiscImage {
   const std::string& file() const { return file_; }
 
   // Every plain file and folder of the image, in the image's order; nullopt when the file
-  // is not a readable disc image (error then holds the reason).
+  // is not a readable disc image (error then holds the reason in Japanese, with libarchive's
+  // on a second line for a read error).
   std::optional<std::vector<ImageEntry>> List(std::string* error = nullptr) const;
 
   // The first max_bytes bytes of the file at path (nullopt when there is no such file).

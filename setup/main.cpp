@@ -115,7 +115,8 @@ std::optional<setup::Medium> AskForMedium(Dialogs& dialogs) {
     const QString chosen = QFileDialog::getOpenFileName(
         nullptr, QString::fromUtf8("『TAMRIK』のディスクを指定してください"), QDir::homePath(),
         QString::fromUtf8(
-            "ディスクイメージ・DATA00 (*.iso *.ISO DATA00 data00);;すべてのファイル (*)"));
+            "ディスクイメージ・DATA00 (*.iso *.ISO *.cue *.CUE *.bin *.BIN *.ccd *.CCD *.img "
+            "*.IMG *.mds *.MDS *.mdf *.MDF DATA00 data00);;すべてのファイル (*)"));
     if (chosen.isEmpty()) return std::nullopt;
     std::string path = chosen.toStdString();
     if (fs::path(path).filename() == "DATA00" || fs::path(path).filename() == "data00") {
