@@ -153,7 +153,9 @@ void MainForm::ShowOptions() {
   options.window_height = mode_.height;
   // The game stands still while the player chooses.
   timer_.stop();
-  OptionsDialog dialog(options, [this](const EngineOptions& o) { ApplyPlayerOptions(o); }, this);
+  OptionsDialog dialog(
+      options, engine_->reading.paused, [this](const EngineOptions& o) { ApplyPlayerOptions(o); },
+      this);
   dialog.exec();
   if (!engine_->shell.ended) timer_.start();
   activateWindow();
@@ -166,8 +168,16 @@ void MainForm::ApplyPlayerOptions(EngineOptions options) {
   options.window_width = mode_.width;
   options.window_height = mode_.height;
   ApplyOptions(*engine_, options);
-  SaveOptions(OptionsFile(), options);
+  KeepOptions();
   if (views_) views_->Sync();
+}
+
+void MainForm::KeepOptions() {
+  EngineOptions options = engine_->options;
+  options.windowed = mode_.windowed;
+  options.window_width = mode_.width;
+  options.window_height = mode_.height;
+  SaveOptions(OptionsFile(), options);
 }
 
 void MainForm::Invalidate(const Rect& rect) {
@@ -220,6 +230,8 @@ void MainForm::EndIfShutDown() {
 void MainForm::Tick() {
   if (!engine_) return;
   TimerTimer(*engine_);
+  // The auto-advance key changed the player's choice: it is kept at once.
+  if (TakeOptionsChanged(*engine_)) KeepOptions();
   EndIfShutDown();
   if (views_ && !engine_->shell.ended) views_->Sync();
   // A larger scale makes the desktop window at least as large as the picture.

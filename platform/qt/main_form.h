@@ -65,6 +65,8 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   void ShowOptions();
   // The options dialog changed an option: it applies at once and is kept in the file.
   void ApplyPlayerOptions(EngineOptions options);
+  // Writes the engine's options with the window's mode and size into the options file.
+  void KeepOptions();
 
   Engine* engine_ = nullptr;
   std::unique_ptr<PanelViews> views_;
