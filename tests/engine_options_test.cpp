@@ -402,6 +402,23 @@ TEST_F(EngineOptionsTest, TheMarkShowsOnTheWindowCanvasOnlyWhileAutoAdvanceRuns)
     h_->Tick();
     EXPECT_TRUE(std::equal(before.Data(), before.Data() + before.Width() * before.Height(),
                            e().gfx.screen.Data()));
+    // The picture changing under a part of the mark while it shows leaves no trace of it.
+    FormEngineKey(e(), EngineKey::AutoAdvance);
+    h_->Tick();
+    e().gfx.IMG.brush_color = kRed;
+    e().gfx.IMG.FillRect({600, 0, 640, mark.Top + 3});
+    h_->Tick();
+    FormEngineKey(e(), EngineKey::AutoAdvance);
+    h_->Tick();
+    const Rect d = e().gfx.Disp.AsRect();  // the picture at 100 %, pixel for pixel
+    for (int y = mark.Top; y < mark.Bottom; ++y) {
+      for (int x = mark.Left; x < mark.Right; ++x) {
+        const bool in_picture = x >= d.Left && x < d.Right && y >= d.Top && y < d.Bottom;
+        ASSERT_EQ(e().gfx.screen.Pixel(x, y),
+                  in_picture ? e().gfx.IMG.Pixel(x - d.Left, y - d.Top) : before.Pixel(x, y))
+            << x << "," << y;
+      }
+    }
     // A repaint of the whole window while it runs draws it again.
     FormEngineKey(e(), EngineKey::AutoAdvance);
     h_->Tick();

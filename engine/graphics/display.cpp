@@ -116,6 +116,9 @@ void Present(Engine& e) {
     }
     const Rect area = Intersection(StretchedArea(disp, g.IMG, changed), screen.Bounds());
     if (area.Empty()) continue;
+    // The picture changes under the mark: the canvas gets back what the mark covered first,
+    // so that what is kept under the mark drawn again is the picture's alone.
+    if (!Intersection(area, g.reading_mark).Empty()) RemoveReadingMark(e);
     if (e.options.smooth) {
       screen.StretchDrawSmooth(disp, g.IMG, area);
     } else {
@@ -123,8 +126,6 @@ void Present(Engine& e) {
     }
     e.platform.window->Invalidate(area);
     if (!Intersection(area, CornerTextArea(screen)).Empty()) g.corner_text.clear();
-    // The picture presented over the mark: it is drawn again on the new pixels.
-    if (!Intersection(area, g.reading_mark).Empty()) g.reading_mark = {};
   }
   ShowReadingMark(e, mark);
   screen.TakeChanged();
