@@ -29,7 +29,7 @@ install_missing --no-install-recommends -- \
   cmake g++ make pkg-config \
   qt6-base-dev libgl-dev \
   libsdl2-mixer-dev \
-  libarchive-dev qt6-translations-l10n \
+  libarchive-dev libxcb1-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev \
   xorriso dpkg-dev file \
   fonts-ipafont-gothic timgm6mb-soundfont \
   libgtest-dev libgmock-dev libbenchmark-dev \

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <fstream>
 
 #include "engine/graphics/display.h"
+#include "engine/graphics/reading_mark.h"
 #include "engine/save/config_panel.h"
 #include "engine/save/slots.h"
 #include "engine/shell/options.h"
@@ -308,29 +310,130 @@ TEST_F(EngineOptionsTest, AutoAdvanceEndsAMessageWaitAfterItsDelayAndNeverAChoic
   EXPECT_FALSE(e().text.cwait);
   for (int i = 0; i < 500; ++i) h_->Tick();
   EXPECT_EQ(e().shell.MainProc, &ChoiceProc);
-  EXPECT_TRUE(e().reading.auto_on);
+  EXPECT_TRUE(AutoAdvanceRunning(e()));
 }
 
-TEST_F(EngineOptionsTest, AnyClickTurnsAutoAdvanceOffUntilItsKey) {
-  Start(FiveThenWaitThenMenu());
+// The title's click wait, three messages that wait for a click, then a menu.
+Bytes ClickThenThreeMessages() {
+  return Cat({{kClick},
+              {kMsg0, 1},
+              Text("abcde"),
+              {kWait, kNewLine, 0},
+              {kMsg0, 1},
+              Text("fg"),
+              {kWait, kNewLine, 0},
+              {kMsg0, 1},
+              Text("hi"),
+              {kWait, kNewLine, 0},
+              {kChoice},
+              W(9),
+              Text("one"),
+              {0},
+              Text("two"),
+              {0, 0},
+              {kClick}});
+}
+
+TEST_F(EngineOptionsTest,
+       AClickOnAMessagePausesAutoAdvanceAndOnlyItsKeyOrTheDialogChangeTheChoice) {
+  Start(ClickThenThreeMessages());
   Apply([](EngineOptions& o) {
     o.auto_advance = true;
-    o.auto_base_ms = 0;
+    o.auto_base_ms = 1000;  // 50 ticks
     o.auto_char_ms = 0;
   });
-  FormMouseDown(e(), MouseButton::Right);
+  ASSERT_NE(e().shell.MainProc, &TypeProc);  // the title's click wait
+  // Clicks that answer anything but a message leave it running: a saved "on" reads on.
+  FormMouseDown(e(), MouseButton::Left);
   FormMouseUp(e());
-  EXPECT_FALSE(e().reading.auto_on);
-  h_->Tick();  // the right click starts the picture view
-  FormMouseDown(e(), MouseButton::Left);  // and the left click ends it
   h_->Tick();
-  for (int i = 0; i < 50; ++i) h_->Tick();
-  EXPECT_TRUE(e().text.cwait);  // nobody clicks: the wait stays
+  EXPECT_TRUE(AutoAdvanceRunning(e()));
+  for (int i = 0; i < 5 && !e().text.cwait; ++i) h_->Tick();
+  ASSERT_TRUE(e().text.cwait);
+  // A right click opens the picture view, and the left click that ends it is the view's.
+  FormMouseDown(e(), MouseButton::Right);
+  h_->Tick();
+  ASSERT_TRUE(e().shell.hold);
+  FormMouseDown(e(), MouseButton::Left);
+  h_->Tick();
+  EXPECT_TRUE(AutoAdvanceRunning(e()));
+  // A left click on the message reads on by hand and pauses it; the choice stays.
+  FormMouseDown(e(), MouseButton::Left);
+  EXPECT_FALSE(AutoAdvanceRunning(e()));
+  h_->Tick();
+  for (int i = 0; i < 200; ++i) h_->Tick();
+  EXPECT_TRUE(e().text.cwait);  // the second message waits for the player
+  EXPECT_TRUE(e().options.auto_advance);
+  EXPECT_FALSE(TakeOptionsChanged(e()));
+  // The key goes on from the pause; the choice was never off, so there is nothing to keep.
+  const std::size_t lines = BacklogLines(e().backlog).size();
+  FormEngineKey(e(), EngineKey::AutoAdvance);
+  for (int i = 0; i < 60; ++i) h_->Tick();
+  EXPECT_TRUE(AutoAdvanceRunning(e()));
+  EXPECT_FALSE(TakeOptionsChanged(e()));
+  EXPECT_GT(BacklogLines(e().backlog).size(), lines);  // the second message went on by itself
+  // Pressed while it runs, the key turns the choice off, and that is to be kept.
   FormEngineKey(e(), EngineKey::AutoAdvance);
   h_->Tick();
-  EXPECT_TRUE(e().reading.auto_on);
-  h_->Tick();
-  EXPECT_FALSE(e().text.cwait);
+  EXPECT_FALSE(e().options.auto_advance);
+  EXPECT_TRUE(TakeOptionsChanged(e()));
+  EXPECT_FALSE(TakeOptionsChanged(e()));
+  // A pause ends when the dialog changes the choice.
+  Apply([](EngineOptions& o) { o.auto_advance = true; });
+  e().reading.paused = true;
+  Apply([](EngineOptions& o) { o.auto_advance = false; });
+  Apply([](EngineOptions& o) { o.auto_advance = true; });
+  EXPECT_TRUE(AutoAdvanceRunning(e()));
+}
+
+TEST_F(EngineOptionsTest, TheMarkShowsOnTheWindowCanvasOnlyWhileAutoAdvanceRuns) {
+  // Beside the picture on a larger screen, over it where the picture fills the screen.
+  for (const Point screen : {Point{1024, 768}, Point{640, 480}}) {
+    SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+    Start({kClick}, screen.x, screen.y);
+    for (int i = 0; i < 3; ++i) h_->Tick();
+    const Surface img = e().gfx.IMG;
+    const Surface before = e().gfx.screen;
+    Apply([](EngineOptions& o) { o.auto_advance = true; });
+    h_->Tick();
+    const Rect mark = ReadingMarkRect(screen.x, screen.y, e().gfx.Disp.AsRect());
+    ASSERT_FALSE(mark.Empty());
+    EXPECT_EQ(mark.Right, screen.x - mark.Width() / 2);
+    EXPECT_EQ(Intersection(mark, e().gfx.Disp.AsRect()).Empty(), screen.x > 640);
+    EXPECT_EQ(e().gfx.screen.Pixel(mark.Left, mark.Top) & 0xFFFFFF, Rgb(40, 40, 48) & 0xFFFFFF);
+    EXPECT_EQ(e().gfx.screen.Pixel(mark.Left + mark.Width() / 3, (mark.Top + mark.Bottom) / 2) &
+                  0xFFFFFF,
+              kWhite & 0xFFFFFF);
+    // The game's own picture never carries it.
+    EXPECT_TRUE(std::equal(img.Data(), img.Data() + 640 * 480, e().gfx.IMG.Data()));
+    // Turned off, the canvas is as it was without it.
+    FormEngineKey(e(), EngineKey::AutoAdvance);
+    h_->Tick();
+    EXPECT_TRUE(std::equal(before.Data(), before.Data() + before.Width() * before.Height(),
+                           e().gfx.screen.Data()));
+    // The picture changing under a part of the mark while it shows leaves no trace of it.
+    FormEngineKey(e(), EngineKey::AutoAdvance);
+    h_->Tick();
+    e().gfx.IMG.brush_color = kRed;
+    e().gfx.IMG.FillRect({600, 0, 640, mark.Top + 3});
+    h_->Tick();
+    FormEngineKey(e(), EngineKey::AutoAdvance);
+    h_->Tick();
+    const Rect d = e().gfx.Disp.AsRect();  // the picture at 100 %, pixel for pixel
+    for (int y = mark.Top; y < mark.Bottom; ++y) {
+      for (int x = mark.Left; x < mark.Right; ++x) {
+        const bool in_picture = x >= d.Left && x < d.Right && y >= d.Top && y < d.Bottom;
+        ASSERT_EQ(e().gfx.screen.Pixel(x, y),
+                  in_picture ? e().gfx.IMG.Pixel(x - d.Left, y - d.Top) : before.Pixel(x, y))
+            << x << "," << y;
+      }
+    }
+    // A repaint of the whole window while it runs draws it again.
+    FormEngineKey(e(), EngineKey::AutoAdvance);
+    h_->Tick();
+    FormPaint(e());
+    EXPECT_EQ(e().gfx.screen.Pixel(mark.Left, mark.Top) & 0xFFFFFF, Rgb(40, 40, 48) & 0xFFFFFF);
+  }
 }
 
 // --- backlog ---
@@ -423,7 +526,7 @@ TEST_F(EngineOptionsTest, TheBacklogOpensOverAWaitRunsNothingAndClosesToTheSameS
   h_->Tick();
   EXPECT_FALSE(e().backlog.open);
   EXPECT_TRUE(e().text.cwait);
-  e().reading.auto_on = false;
+  Apply([](EngineOptions& o) { o.auto_advance = false; });
   // The same frame, byte for byte, on the canvas and in the window.
   EXPECT_TRUE(std::equal(img.Data(), img.Data() + 640 * 480, e().gfx.IMG.Data()));
   h_->Tick();
@@ -485,9 +588,10 @@ QJsonObject ReadJson(const fs::path& file) {
       .object();
 }
 
-// The runner with the engine's options: the demo's title is clicked once, auto-advance is
-// turned back on with its key, and the welcome message goes on by itself up to the title's
-// menu, which waits. The wheel opens the backlog over it and closes it again.
+// The runner with the engine's options: the demo's title is clicked once, auto-advance
+// chosen in the options file keeps running, and the welcome message goes on by itself up to
+// the title's menu, which waits. The wheel opens the backlog over it and closes it again.
+// The state reports every option of the file.
 TEST(OptionsRunner, AutoAdvanceReachesTheDemosFirstChoiceAndTheBacklogReturnsTheSameScreen) {
   const std::string demo = TAMRIK_DEMO_DIR;
   TempDir dir;
@@ -495,11 +599,12 @@ TEST(OptionsRunner, AutoAdvanceReachesTheDemosFirstChoiceAndTheBacklogReturnsThe
   fs::create_directories(slots);
   fs::copy_file(demo + "/DATA00", slots / "DATA00");
   const fs::path options = dir.path() / "tamrik.ini";
-  WriteText(options, "[Reading]\nAutoAdvance=on\nAutoBaseMs=200\nAutoCharMs=10\n"
-                     "[Sound]\nMusicVolume=55\n");
+  WriteText(options,
+            "[Reading]\nAutoAdvance=on\nAutoBaseMs=200\nAutoCharMs=10\n"
+            "[Sound]\nMusicVolume=55\n[Window]\nMode=window\nWidth=900\nHeight=700\n");
   const fs::path input = dir.path() / "input.txt";
   WriteText(input,
-            "150 click left\n151 key a\n"
+            "150 click left\n"
             "1950 wheel up\n1960 wheel down\n");
   const fs::path state = dir.path() / "state.json", open_state = dir.path() / "open.json";
   const fs::path before = dir.path() / "before.png", after = dir.path() / "after.png",
@@ -517,6 +622,9 @@ TEST(OptionsRunner, AutoAdvanceReachesTheDemosFirstChoiceAndTheBacklogReturnsThe
   EXPECT_TRUE(o["auto_on"].toBool());
   EXPECT_EQ(o["music_volume"].toInt(), 55);
   EXPECT_EQ(o["media_volume"].toInt(), 55);
+  EXPECT_EQ(o["window"].toString(), "window");
+  EXPECT_EQ(o["width"].toInt(), 900);
+  EXPECT_EQ(o["height"].toInt(), 700);
   const QJsonObject b = s["backlog"].toObject();
   EXPECT_FALSE(b["open"].toBool());
   EXPECT_EQ(b["pages"].toInt(), 1);
@@ -550,7 +658,8 @@ TEST(OptionsDialog, EveryControlAppliesItsOptionAtOnce) {
   EngineOptions start;
   start.music_volume = 80;
   std::vector<EngineOptions> applied;
-  OptionsDialog dialog(start, [&](const EngineOptions& o) { applied.push_back(o); }, nullptr);
+  OptionsDialog dialog(
+      start, false, [&](const EngineOptions& o) { applied.push_back(o); }, nullptr);
   dialog.findChild<QComboBox*>("DisplayCombo")->setCurrentIndex(1);
   dialog.findChild<QComboBox*>("ScalingCombo")->setCurrentIndex(1);
   dialog.findChild<QSlider*>("VolumeSlider")->setValue(25);
@@ -568,6 +677,27 @@ TEST(OptionsDialog, EveryControlAppliesItsOptionAtOnce) {
   EXPECT_EQ(last.auto_base_ms, 300);
   EXPECT_EQ(last.auto_char_ms, 15);
   EXPECT_FALSE(last.windowed);
+}
+
+// The check box is the choice kept in the file; beside it the dialog says what runs now.
+TEST(OptionsDialog, TellsWhetherAutoAdvanceRunsOrAClickPausedIt) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no widgets";
+  EngineOptions start;
+  start.auto_advance = true;
+  std::vector<EngineOptions> applied;
+  OptionsDialog dialog(
+      start, true, [&](const EngineOptions& o) { applied.push_back(o); }, nullptr);
+  auto* check = dialog.findChild<QCheckBox*>("AutoAdvanceCheck");
+  auto* state = dialog.findChild<QLabel*>("AutoAdvanceState");
+  EXPECT_TRUE(check->isChecked());
+  EXPECT_TRUE(state->text().startsWith("Paused")) << state->text().toStdString();
+  check->setChecked(false);
+  EXPECT_EQ(state->text(), "Off");
+  check->setChecked(true);  // a new choice runs at once
+  EXPECT_EQ(state->text(), "Running");
+  ASSERT_EQ(applied.size(), 2u);
+  EXPECT_FALSE(applied[0].auto_advance);
+  EXPECT_TRUE(applied[1].auto_advance);
 }
 
 }  // namespace

@@ -116,11 +116,14 @@ TEST(MainFormMode, AltEnterGivesADesktopWindowOnTheScreenThatHoldsThePicture) {
     EXPECT_EQ(form.size(), QSize(640, 480));  // the picture at 100 %
     EXPECT_TRUE(work.contains(form.frameGeometry()));
 
-    // A larger scale grows the window with the picture; it never gets smaller than that.
+    // A larger scale grows the window with the picture, about its centre; it never gets
+    // smaller than that.
+    const QPoint centre = form.geometry().center();
     SetSpinValue(h->engine, "ResoSpin", 110);
     form.StartTimer();
     QTest::qWait(100);
     EXPECT_EQ(form.size(), QSize(704, 528));
+    EXPECT_LE((form.geometry().center() - centre).manhattanLength(), 1);
     form.resize(400, 300);
     EXPECT_EQ(form.size(), QSize(704, 528));
     EXPECT_TRUE(work.contains(form.frameGeometry()));

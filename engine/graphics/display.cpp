@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/graphics/reading_mark.h"
 #include "engine/shell/engine.h"
 #include "engine/shell/paths.h"
 
@@ -10,6 +11,26 @@ namespace {
 
 // Where the fault texts are drawn on the window canvas.
 Rect CornerTextArea(const Surface& screen) { return {0, 0, screen.Width(), 32}; }
+
+// Takes the auto-advance mark off the canvas, putting back what it covered.
+void RemoveReadingMark(Engine& e) {
+  GraphicsState& g = e.gfx;
+  if (g.reading_mark.Empty()) return;
+  g.screen.CopyRect(g.reading_mark, g.reading_mark_under, g.reading_mark_under.Bounds());
+  e.platform.window->Invalidate(g.reading_mark);
+  g.reading_mark = {};
+}
+
+// Draws the mark where it belongs while auto-advance runs, keeping the pixels under it.
+void ShowReadingMark(Engine& e, const Rect& where) {
+  GraphicsState& g = e.gfx;
+  if (where.Empty() || !g.reading_mark.Empty()) return;
+  g.reading_mark_under.Reset(where.Width(), where.Height());
+  g.reading_mark_under.CopyRect(g.reading_mark_under.Bounds(), g.screen, where);
+  DrawReadingMark(g.screen, where);
+  e.platform.window->Invalidate(where);
+  g.reading_mark = where;
+}
 
 }  // namespace
 
@@ -75,11 +96,18 @@ void Present(Engine& e) {
   // A canvas drawn over inside Disp (the wallpaper, a fault line), or a Disp that moved,
   // takes a whole frame again.
   bool drawn_over = false;
-  for (const Rect& r : screen.TakeChanged()) drawn_over = drawn_over || !Intersection(r, disp).Empty();
+  for (const Rect& r : screen.TakeChanged()) {
+    drawn_over = drawn_over || !Intersection(r, disp).Empty();
+    // Whatever was drawn over the mark took it and its saved pixels with it.
+    if (!Intersection(r, g.reading_mark).Empty()) g.reading_mark = {};
+  }
   if (drawn_over || disp != g.presented_disp) {
     g.presented.Forget();
     g.presented_disp = disp;
   }
+  const Rect mark =
+      AutoAdvanceRunning(e) ? ReadingMarkRect(screen.Width(), screen.Height(), disp) : Rect{};
+  if (mark != g.reading_mark) RemoveReadingMark(e);
   for (Rect changed : g.presented.TakeChanges(g.IMG)) {
     // A smooth pixel blends the source pixels beside its nearest one as well.
     if (e.options.smooth) {
@@ -88,6 +116,9 @@ void Present(Engine& e) {
     }
     const Rect area = Intersection(StretchedArea(disp, g.IMG, changed), screen.Bounds());
     if (area.Empty()) continue;
+    // The picture changes under the mark: the canvas gets back what the mark covered first,
+    // so that what is kept under the mark drawn again is the picture's alone.
+    if (!Intersection(area, g.reading_mark).Empty()) RemoveReadingMark(e);
     if (e.options.smooth) {
       screen.StretchDrawSmooth(disp, g.IMG, area);
     } else {
@@ -96,6 +127,7 @@ void Present(Engine& e) {
     e.platform.window->Invalidate(area);
     if (!Intersection(area, CornerTextArea(screen)).Empty()) g.corner_text.clear();
   }
+  ShowReadingMark(e, mark);
   screen.TakeChanged();
 }
 

@@ -43,6 +43,10 @@ struct GraphicsState {
   // What the window canvas shows inside Disp, and where Disp stood when it was presented.
   PresentedFrame presented;
   Rect presented_disp{};
+  // Where the window canvas shows the auto-advance mark (empty: nowhere), and the canvas
+  // pixels it covers, put back when it goes.
+  Rect reading_mark{};
+  Surface reading_mark_under;
 
   // Pictures and transitions.
   std::string cgname;

@@ -62,6 +62,7 @@ struct Engine {
   Controls controls;
   // The engine's own additions, outside the game's state.
   EngineOptions options;
+  bool options_changed = false;  // the engine changed its options itself (the A key)
   ReadingState reading;
   Backlog backlog;
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/graphics/display.h"
 #include "engine/platform/files.h"
@@ -113,11 +114,15 @@ void ApplyOptions(Engine& e, const EngineOptions& options) {
   const EngineOptions before = e.options;
   e.options = options;
   e.platform.media->SetVolume(options.music_volume);
-  if (options.auto_advance != before.auto_advance) e.reading.auto_on = options.auto_advance;
+  if (options.auto_advance != before.auto_advance) e.reading.paused = false;
   if (e.shell.started && !e.shell.ended &&
       (options.display != before.display || options.smooth != before.smooth)) {
     LayOutDisplay(e);
   }
+}
+
+bool TakeOptionsChanged(Engine& e) {
+  return std::exchange(e.options_changed, false);
 }
 
 }  // namespace tamrik

@@ -51,7 +51,12 @@ std::string_view DisplayModeName(DisplayMode mode);  // "original", "fit", "inte
 std::string_view OptionsFileHelp();
 
 // Makes the options the engine's and applies them at once: the music volume reaches the
-// media player, the display is laid out again, auto-advance turns on or off as set.
+// media player, the display is laid out again, auto-advance turns on or off as set (a
+// changed choice ends a pause).
 void ApplyOptions(Engine& e, const EngineOptions& options);
+
+// True once after the engine changed its options by itself (the auto-advance key): the
+// platform keeps them in its options file.
+bool TakeOptionsChanged(Engine& e);
 
 }  // namespace tamrik

@@ -137,8 +137,7 @@ int ModifierCode(Modifiers m) {
 int HeldButton(const Engine& e) { return e.shell.drg != 0 ? e.shell.drg : e.shell.clk; }
 
 void FormMouseDown(Engine& e, MouseButton button) {
-  // Any click takes the reading back into the player's hands.
-  e.reading.auto_on = false;
+  AutoAdvanceClicked(e, button == MouseButton::Left);
   e.shell.clk = button == MouseButton::Left ? 1 : button == MouseButton::Right ? 2 : 0;
   e.shell.drg = e.shell.clk;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/shell/engine.h"
 #include "engine/shell/options.h"
+#include "engine/text/message.h"
 
 namespace tamrik {
 
@@ -14,9 +15,13 @@ int AutoAdvanceTicks(const EngineOptions& o, int typed) {
   return static_cast<int>(std::clamp<std::int64_t>((ms + 19) / 20, 1, INT32_MAX));
 }
 
+bool AutoAdvanceRunning(const Engine& e) {
+  return e.options.auto_advance && !e.reading.paused;
+}
+
 bool AutoAdvanceDue(Engine& e) {
   ReadingState& r = e.reading;
-  if (!r.auto_on) return false;
+  if (!AutoAdvanceRunning(e)) return false;
   ++r.waited;
   return r.waited >= AutoAdvanceTicks(e.options, r.typed);
 }
@@ -27,8 +32,20 @@ void AutoAdvanceWaitEnded(Engine& e) {
 }
 
 void ToggleAutoAdvance(Engine& e) {
-  e.reading.auto_on = !e.reading.auto_on;
+  if (e.options.auto_advance && e.reading.paused) {
+    e.reading.paused = false;
+  } else {
+    e.options.auto_advance = !e.options.auto_advance;
+    e.reading.paused = false;
+    e.options_changed = true;
+  }
   e.reading.waited = 0;
+}
+
+void AutoAdvanceClicked(Engine& e, bool left) {
+  // The picture view and the backlog take their own clicks; a message is read on.
+  const bool on_message = left && e.shell.MainProc == &TypeProc && !e.shell.hold && !e.backlog.open;
+  if (on_message && AutoAdvanceRunning(e)) e.reading.paused = true;
 }
 
 }  // namespace tamrik

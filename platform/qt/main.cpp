@@ -2,18 +2,18 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
-
 #include <cstring>
 #include <iostream>
 
 #include "engine/shell/engine.h"
-#include "engine/shell/startup.h"
 #include "engine/shell/options.h"
+#include "engine/shell/startup.h"
 #include "platform/qt/main_form.h"
 #include "platform/qt/options_dialog.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/portable/bmp_image_loader.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/translations.h"
 #include "platform/sdl_mixer/sdl_media_player.h"
 #include "tools/version.h"
 
@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   QApplication app(argc, argv);
+  tamrik::qt::Translations translations;
+  translations.Use(QLocale::system());
   QApplication::setApplicationDisplayName("『TAMRIK』");
   QApplication::setApplicationName("tamrik — free engine, game data © its authors");
 

@@ -8,23 +8,24 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTime>
 #include <QWheelEvent>
+#include <QWindow>
 #include <optional>
 
+#include "engine/graphics/display.h"
 #include "engine/shell/engine.h"
 #include "engine/shell/startup.h"
-#include "engine/graphics/display.h"
 #include "engine/shell/tick.h"
+#include "platform/qt/lost_window_watch.h"
 #include "platform/qt/options_dialog.h"
 #include "platform/qt/screenshot.h"
 
 namespace tamrik::qt {
 
 MainForm::MainForm() {
-  setWindowFlag(Qt::FramelessWindowHint);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_InputMethodEnabled, false);
   setMouseTracking(true);
@@ -43,6 +44,22 @@ MainForm::MainForm() {
   timer_.setInterval(20);
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
   qApp->installEventFilter(this);
+  lost_watch_ = std::make_unique<LostWindowWatch>(*this, [this] { WindowLost(); });
+}
+
+MainForm::~MainForm() = default;
+
+// The window manager destroyed the window without asking: the program ends as a close that
+// the player confirmed does, through the engine's normal shutdown.
+void MainForm::WindowLost() {
+  timer_.stop();
+  if (engine_ && !engine_->shell.ended) {
+    try {
+      Shutdown(*engine_);
+    } catch (const ShutdownSignal&) {
+    }
+  }
+  QApplication::exit(engine_ ? engine_->shell.exit_code : 0);
 }
 
 void MainForm::Attach(Engine& engine) {
@@ -59,6 +76,18 @@ void MainForm::ShowInMode() {
   } else {
     ShowFullScreen();
   }
+  KeepDialogAbove();
+}
+
+// A new native window (the frame flag changed) shows above every other window; the modal
+// dialog open over it (the options dialog that switched the mode) becomes its transient
+// window again and is raised, so the window manager keeps it above the game.
+void MainForm::KeepDialogAbove() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || modal == this || !modal->isVisible()) return;
+  if (QWindow* dialog = modal->windowHandle()) dialog->setTransientParent(windowHandle());
+  modal->raise();
+  modal->activateWindow();
 }
 
 void MainForm::ToggleWindowMode() {
@@ -72,11 +101,13 @@ void MainForm::ToggleWindowMode() {
   SaveWindowMode(mode_);
 }
 
-// Changing the frame flag gives the window a new native window, hidden: it is placed before
-// it shows, so that no remembered geometry of the full-screen window comes back.
+// The window keeps its native window and its flags in both modes: the full-screen state
+// alone takes the frame away (a window manager draws none around a full-screen window).
+// Hiding the window to change its flags would race the window manager, which may still
+// apply the state of the window it saw unmapped to the one mapped again.
 void MainForm::ShowWindowed() {
-  setWindowFlag(Qt::FramelessWindowHint, false);
   setWindowState(Qt::WindowNoState);
+  mode_checks_ = kModeChecks;
   smallest_ = SmallestClientNow();
   const QRect work = screen()->availableGeometry();
   setMinimumSize(smallest_.boundedTo(LargestClient(work, frame_)));
@@ -87,8 +118,37 @@ void MainForm::ShowWindowed() {
 
 void MainForm::ShowFullScreen() {
   setMinimumSize(0, 0);
-  setWindowFlag(Qt::FramelessWindowHint, true);
+  mode_checks_ = kModeChecks;
+  setGeometry(screen()->geometry());
   showFullScreen();
+}
+
+// The window manager may still apply what was asked of the window before a switch: a size
+// of the desktop window after the switch to full screen (a borderless window of that size,
+// seen right after a resize), or the full-screen state after the switch back. While the
+// window is not in the mode chosen, it is asked for it again, a bounded number of times so
+// that a window manager that insists is not fought for ever.
+void MainForm::HoldWindowMode() {
+  if (!isVisible() || mode_checks_ <= 0) return;
+  const QRect whole = screen()->geometry();
+  if (mode_.windowed ? !isFullScreen() : geometry() == whole && isFullScreen()) return;
+  --mode_checks_;
+  QTimer::singleShot(0, this, [this, whole] {
+    if (mode_.windowed) {
+      if (!isFullScreen()) return;
+      setWindowState(Qt::WindowNoState);
+      setGeometry(PlaceDesktopWindow(screen()->availableGeometry(), frame_,
+                                     QSize(mode_.width, mode_.height), smallest_, windowed_at_));
+    } else if (geometry() != whole || !isFullScreen()) {
+      setWindowState(windowState() | Qt::WindowFullScreen);
+      setGeometry(whole);
+    }
+  });
+}
+
+void MainForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) HoldWindowMode();
 }
 
 QSize MainForm::SmallestClientNow() const {
@@ -97,11 +157,19 @@ QSize MainForm::SmallestClientNow() const {
   return SmallestClient(QSize(engine_->gfx.Disp.Width, engine_->gfx.Disp.Height));
 }
 
-void MainForm::FitWindowToScreen() {
+void MainForm::FitWindowToScreen(bool keep_centre) {
   if (!mode_.windowed || isFullScreen() || !isVisible()) return;
   const QRect work = screen()->availableGeometry();
+  const QRect before = geometry();
+  const QSize size = before.size().expandedTo(smallest_).boundedTo(LargestClient(work, frame_));
+  // A larger scale grows the window about its centre (the smallest size in force
+  // may already have grown it from its top-left corner).
+  const QPoint top_left = keep_centre
+                              ? before.topLeft() + QPoint((before.width() - size.width()) / 2,
+                                                          (before.height() - size.height()) / 2)
+                              : before.topLeft();
   setMinimumSize(smallest_.boundedTo(LargestClient(work, frame_)));
-  const QRect place = PlaceDesktopWindow(work, frame_, size(), smallest_, geometry().topLeft());
+  const QRect place = PlaceDesktopWindow(work, frame_, size, smallest_, top_left);
   if (place != geometry()) setGeometry(place);
 }
 
@@ -121,11 +189,13 @@ void MainForm::LearnFrame() {
 void MainForm::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   LearnFrame();
+  HoldWindowMode();
 }
 
 void MainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   LearnFrame();
+  HoldWindowMode();
   if (event->size() == client_size_) return;
   client_size_ = event->size();
   if (mode_.windowed && !isFullScreen()) {
@@ -153,7 +223,9 @@ void MainForm::ShowOptions() {
   options.window_height = mode_.height;
   // The game stands still while the player chooses.
   timer_.stop();
-  OptionsDialog dialog(options, [this](const EngineOptions& o) { ApplyPlayerOptions(o); }, this);
+  OptionsDialog dialog(
+      options, engine_->reading.paused, [this](const EngineOptions& o) { ApplyPlayerOptions(o); },
+      this);
   dialog.exec();
   if (!engine_->shell.ended) timer_.start();
   activateWindow();
@@ -166,8 +238,16 @@ void MainForm::ApplyPlayerOptions(EngineOptions options) {
   options.window_width = mode_.width;
   options.window_height = mode_.height;
   ApplyOptions(*engine_, options);
-  SaveOptions(OptionsFile(), options);
+  KeepOptions();
   if (views_) views_->Sync();
+}
+
+void MainForm::KeepOptions() {
+  EngineOptions options = engine_->options;
+  options.windowed = mode_.windowed;
+  options.window_width = mode_.width;
+  options.window_height = mode_.height;
+  SaveOptions(OptionsFile(), options);
 }
 
 void MainForm::Invalidate(const Rect& rect) {
@@ -220,12 +300,14 @@ void MainForm::EndIfShutDown() {
 void MainForm::Tick() {
   if (!engine_) return;
   TimerTimer(*engine_);
+  // The auto-advance key changed the player's choice: it is kept at once.
+  if (TakeOptionsChanged(*engine_)) KeepOptions();
   EndIfShutDown();
   if (views_ && !engine_->shell.ended) views_->Sync();
   // A larger scale makes the desktop window at least as large as the picture.
   if (mode_.windowed && !engine_->shell.ended && SmallestClientNow() != smallest_) {
     smallest_ = SmallestClientNow();
-    FitWindowToScreen();
+    FitWindowToScreen(true);
   }
 }
 

@@ -1,4 +1,4 @@
-// The engine's main window: a frameless window over the whole screen (or, at the player's
+// The engine's main window: a full-screen window without a frame (or, at the player's
 // choice, a desktop window whose client area takes the screen's part) whose canvas is the
 // core's screen surface. It runs the 20 ms tick, forwards mouse and keys, keeps the system
 // cursor's display count, switches modes with Alt+Enter and takes screenshots with F12.
@@ -20,9 +20,12 @@ struct Engine;
 
 namespace tamrik::qt {
 
+class LostWindowWatch;
+
 class MainForm final : public QWidget, public Window, public SystemCursor {
  public:
   MainForm();
+  ~MainForm() override;
 
   void Attach(Engine& engine);  // after the engine's start-up
   void StartTimer() { timer_.start(); }
@@ -47,27 +50,36 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   void wheelEvent(QWheelEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Tick();
   void EndIfShutDown();
+  void WindowLost();
   void ToggleWindowMode();
   void ShowWindowed();
   void ShowFullScreen();
   // The desktop window: its smallest client area follows the picture's scale, and its frame
   // is kept inside the screen's work area.
   QSize SmallestClientNow() const;
-  void FitWindowToScreen();
+  // Keeps the frame inside the work area and the client area at least the smallest; with
+  // keep_centre (a new scale) the window stays centred where it was.
+  void FitWindowToScreen(bool keep_centre = false);
+  void KeepDialogAbove();
+  void HoldWindowMode();
   void LearnFrame();
   void TakeScreenshot();
   void ShowOptions();
   // The options dialog changed an option: it applies at once and is kept in the file.
   void ApplyPlayerOptions(EngineOptions options);
+  // Writes the engine's options with the window's mode and size into the options file.
+  void KeepOptions();
 
   Engine* engine_ = nullptr;
   std::unique_ptr<PanelViews> views_;
+  std::unique_ptr<LostWindowWatch> lost_watch_;
   QTimer timer_;
   int cursor_count_ = 0;
   QSize client_size_;
@@ -80,6 +92,9 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   std::optional<QPoint> windowed_at_;  // client position of the desktop window, once it had one
   QMargins frame_{4, 28, 4, 4};  // the window manager's frame; a usual one until it tells
   QSize smallest_;               // the smallest client area in force
+  // How many more times the window is asked again for the mode chosen (HoldWindowMode).
+  static constexpr int kModeChecks = 8;
+  int mode_checks_ = 0;
 };
 
 class RealClock final : public Clock {

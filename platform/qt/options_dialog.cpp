@@ -2,52 +2,86 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tamrik::qt {
+namespace {
 
-const char* EngineKeysHelp() {
-  return "  F1               this options dialog\n"
-         "  mouse wheel up, Page Up   the backlog of the last 200 message pages;\n"
-         "                   wheel, arrow keys and Page Up/Down scroll it; wheel down\n"
-         "                   past the end, a right click or Esc close it\n"
-         "  A                auto-advance on or off (any click turns it off)\n"
-         "  Ctrl             fast-forward\n"
-         "  Alt+Enter        full screen or a desktop window\n"
-         "  F12              screenshot into the pictures folder\n";
+struct KeyHelp {
+  const char* keys;
+  const char* what;
+};
+
+// The engine's keys; the translations take their words from the context "EngineKeys".
+constexpr KeyHelp kKeys[] = {
+    {QT_TRANSLATE_NOOP("EngineKeys", "F1"), QT_TRANSLATE_NOOP("EngineKeys", "this options dialog")},
+    {QT_TRANSLATE_NOOP("EngineKeys", "Wheel up, Page Up"),
+     QT_TRANSLATE_NOOP("EngineKeys", "the backlog of the last 200 message pages")},
+    {QT_TRANSLATE_NOOP("EngineKeys", "In the backlog"),
+     QT_TRANSLATE_NOOP("EngineKeys",
+                       "wheel, arrow keys, Page Up/Down scroll; wheel down past "
+                       "the end, a right click or Esc close it")},
+    {QT_TRANSLATE_NOOP("EngineKeys", "A"),
+     QT_TRANSLATE_NOOP("EngineKeys",
+                       "auto-advance on or off (a click on a message pauses "
+                       "it, A goes on)")},
+    {QT_TRANSLATE_NOOP("EngineKeys", "Ctrl"), QT_TRANSLATE_NOOP("EngineKeys", "fast-forward")},
+    {QT_TRANSLATE_NOOP("EngineKeys", "Alt+Enter"),
+     QT_TRANSLATE_NOOP("EngineKeys", "full screen or a desktop window")},
+    {QT_TRANSLATE_NOOP("EngineKeys", "F12"),
+     QT_TRANSLATE_NOOP("EngineKeys", "screenshot into the pictures folder")},
+};
+
+QString TrKey(const char* text) {
+  return QCoreApplication::translate("EngineKeys", text);
 }
 
-OptionsDialog::OptionsDialog(const EngineOptions& options,
+}  // namespace
+
+std::string EngineKeysHelp() {
+  std::string out;
+  for (const KeyHelp& k : kKeys) {
+    std::string keys = k.keys;
+    keys.resize(std::max<std::size_t>(keys.size() + 1, 19), ' ');
+    out += "  " + keys + k.what + "\n";
+  }
+  return out;
+}
+
+OptionsDialog::OptionsDialog(const EngineOptions& options, bool paused,
                              std::function<void(const EngineOptions&)> apply, QWidget* parent)
-    : QDialog(parent), options_(options), apply_(std::move(apply)) {
-  setWindowTitle("tamrik options");
+    : QDialog(parent), options_(options), paused_(paused), apply_(std::move(apply)) {
+  setWindowTitle(tr("tamrik options"));
   setObjectName("OptionsDialog");
   auto* form = new QFormLayout;
 
   display_ = new QComboBox(this);
   display_->setObjectName("DisplayCombo");
-  display_->addItems({"Original (the settings panel's scale)", "Fit to the screen",
-                      "Fit in whole multiples"});
+  display_->addItems({tr("Original (the settings panel's scale)"), tr("Fit to the screen"),
+                      tr("Fit in whole multiples")});
   display_->setCurrentIndex(static_cast<int>(options.display));
-  form->addRow("Picture size", display_);
+  form->addRow(tr("Picture size"), display_);
 
   scaling_ = new QComboBox(this);
   scaling_->setObjectName("ScalingCombo");
-  scaling_->addItems({"Sharp (nearest neighbour)", "Smooth"});
+  scaling_->addItems({tr("Sharp (nearest neighbour)"), tr("Smooth")});
   scaling_->setCurrentIndex(options.smooth ? 1 : 0);
-  form->addRow("Scaling", scaling_);
+  form->addRow(tr("Scaling"), scaling_);
 
   window_ = new QComboBox(this);
   window_->setObjectName("WindowCombo");
-  window_->addItems({"Full screen", "Desktop window"});
+  window_->addItems({tr("Full screen"), tr("Desktop window")});
   window_->setCurrentIndex(options.windowed ? 1 : 0);
-  form->addRow("Window", window_);
+  form->addRow(tr("Window"), window_);
 
   volume_ = new QSlider(Qt::Horizontal, this);
   volume_->setObjectName("VolumeSlider");
@@ -58,30 +92,38 @@ OptionsDialog::OptionsDialog(const EngineOptions& options,
   auto* volume_row = new QHBoxLayout;
   volume_row->addWidget(volume_);
   volume_row->addWidget(volume_label_);
-  form->addRow("Music volume", volume_row);
+  form->addRow(tr("Music volume"), volume_row);
 
-  auto_advance_ = new QCheckBox("Messages go on by themselves (key A)", this);
+  auto_advance_ = new QCheckBox(tr("Messages go on by themselves (key A)"), this);
   auto_advance_->setObjectName("AutoAdvanceCheck");
   auto_advance_->setChecked(options.auto_advance);
-  form->addRow("Auto-advance", auto_advance_);
+  form->addRow(tr("Auto-advance"), auto_advance_);
+  auto_state_ = new QLabel(this);
+  auto_state_->setObjectName("AutoAdvanceState");
+  form->addRow(QString(), auto_state_);
   const auto ms_spin = [this](const char* name, int value) {
     auto* spin = new QSpinBox(this);
     spin->setObjectName(name);
     spin->setRange(kMinAutoMs, kMaxAutoMs);
     spin->setSingleStep(10);
-    spin->setSuffix(" ms");
+    spin->setSuffix(tr(" ms"));
     spin->setValue(value);
     return spin;
   };
   auto_base_ = ms_spin("AutoBaseSpin", options.auto_base_ms);
   auto_char_ = ms_spin("AutoCharSpin", options.auto_char_ms);
-  form->addRow("Wait at least", auto_base_);
-  form->addRow("plus per character", auto_char_);
+  form->addRow(tr("Wait at least"), auto_base_);
+  form->addRow(tr("plus per character"), auto_char_);
 
-  auto* keys = new QLabel(QString("Keys:\n") + EngineKeysHelp(), this);
-  keys->setFont(QFont("monospace"));
-  keys->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* keys = new QGroupBox(tr("Keys"), this);
+  auto* key_rows = new QFormLayout(keys);
+  for (const KeyHelp& k : kKeys) {
+    auto* what = new QLabel(TrKey(k.what), keys);
+    what->setWordWrap(true);
+    key_rows->addRow(TrKey(k.keys), what);
+  }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  buttons->setObjectName("Buttons");
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* layout = new QVBoxLayout(this);
@@ -90,6 +132,7 @@ OptionsDialog::OptionsDialog(const EngineOptions& options,
   layout->addWidget(buttons);
 
   volume_label_->setText(QString("%1 %").arg(options.music_volume));
+  ShowAutoAdvanceState();
   for (QComboBox* combo : {display_, scaling_, window_}) {
     connect(combo, &QComboBox::currentIndexChanged, this, [this] { Changed(); });
   }
@@ -100,7 +143,17 @@ OptionsDialog::OptionsDialog(const EngineOptions& options,
   }
 }
 
+// What auto-advance does now: the check box is the choice kept in the options file, and a
+// click on a message may have paused it.
+void OptionsDialog::ShowAutoAdvanceState() {
+  auto_state_->setText(!options_.auto_advance ? tr("Off")
+                       : paused_              ? tr("Paused by a click on a message: A goes on")
+                                              : tr("Running"));
+}
+
 void OptionsDialog::Changed() {
+  // A new choice ends a pause.
+  if (auto_advance_->isChecked() != options_.auto_advance) paused_ = false;
   options_.display = static_cast<DisplayMode>(display_->currentIndex());
   options_.smooth = scaling_->currentIndex() == 1;
   options_.windowed = window_->currentIndex() == 1;
@@ -109,6 +162,7 @@ void OptionsDialog::Changed() {
   options_.auto_base_ms = auto_base_->value();
   options_.auto_char_ms = auto_char_->value();
   volume_label_->setText(QString("%1 %").arg(options_.music_volume));
+  ShowAutoAdvanceState();
   apply_(options_);
 }
 

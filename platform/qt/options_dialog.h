@@ -1,10 +1,12 @@
 // The engine's options dialog (F1): a desktop dialog of the engine's own, not one of the
-// game's panels. Every change applies at once through the callback; the dialog also lists
-// the engine's keys.
+// game's panels, in the desktop's language. Every change applies at once through the
+// callback; the dialog also lists the engine's keys.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <functional>
+#include <string>
 
 #include "engine/shell/options.h"
 
@@ -17,14 +19,19 @@ class QSpinBox;
 namespace tamrik::qt {
 
 class OptionsDialog final : public QDialog {
+  Q_DECLARE_TR_FUNCTIONS(OptionsDialog)
+
  public:
-  OptionsDialog(const EngineOptions& options, std::function<void(const EngineOptions&)> apply,
-                QWidget* parent);
+  // paused: auto-advance is chosen but a click on a message paused it.
+  OptionsDialog(const EngineOptions& options, bool paused,
+                std::function<void(const EngineOptions&)> apply, QWidget* parent);
 
  private:
   void Changed();
+  void ShowAutoAdvanceState();
 
   EngineOptions options_;
+  bool paused_;
   std::function<void(const EngineOptions&)> apply_;
   QComboBox* display_;
   QComboBox* scaling_;
@@ -32,11 +39,12 @@ class OptionsDialog final : public QDialog {
   QSlider* volume_;
   QLabel* volume_label_;
   QCheckBox* auto_advance_;
+  QLabel* auto_state_;
   QSpinBox* auto_base_;
   QSpinBox* auto_char_;
 };
 
-// The keys of the engine, as the dialog and --help list them.
-const char* EngineKeysHelp();
+// The keys of the engine in English, as --help lists them (the dialog shows them translated).
+std::string EngineKeysHelp();
 
 }  // namespace tamrik::qt

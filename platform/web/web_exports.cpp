@@ -46,6 +46,10 @@ EMSCRIPTEN_KEEPALIVE int web_start(const char* data_dir, const char* slots_dir) 
 // One tick of the frame timer; 1 while the game runs.
 EMSCRIPTEN_KEEPALIVE int web_tick() {
   W().Tick();
+  // The auto-advance key changed the player's choice: it is kept with the other options.
+  if (tamrik::TakeOptionsChanged(W().engine)) {
+    tamrik::SaveOptions(tamrik::OptionsFile(), W().engine.options);
+  }
   return W().engine.shell.ended ? 0 : 1;
 }
 

@@ -198,8 +198,11 @@ std::string StateJson(const StateView& h) {
   j.Key("auto_advance"); j.Bool(o.auto_advance);
   j.Key("auto_base_ms"); j.Int(o.auto_base_ms);
   j.Key("auto_char_ms"); j.Int(o.auto_char_ms);
-  j.Key("auto_on"); j.Bool(e.reading.auto_on);
+  j.Key("auto_on"); j.Bool(AutoAdvanceRunning(e));
+  j.Key("auto_paused"); j.Bool(e.reading.paused);
   j.Key("window"); j.String(o.windowed ? "window" : "fullscreen");
+  j.Key("width"); j.Int(o.window_width);
+  j.Key("height"); j.Int(o.window_height);
   j.EndObject();
   j.EndObject();
   return j.Text() + "\n";
