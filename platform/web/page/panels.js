@@ -2,12 +2,36 @@
 // updated from the engine's control model and placed at its pixel positions inside the
 // stage, which scales them with the game's canvas. The player's actions go back to the
 // engine as control actions; the model may refuse one, and every element then takes the
-// model again.
+// model again. On a small or touch screen a panel is drawn larger than the picture's scale,
+// so that a finger can use its buttons, within the part of the screen the browser shows.
+import { codec } from './codec.js';
+
 export const Action = { Click: 0, DblClick: 1, Text: 2, Select: 3, Up: 4, Down: 5, Enter: 6 };
+
+// A text cut at the last whole character whose Shift-JIS bytes fit in max (0: no limit); a
+// character without a Shift-JIS form is left in, for the engine to refuse the text.
+export function fitText(text, max) {
+  if (!max) return text;
+  let used = 0;
+  let out = '';
+  for (const ch of text) {
+    const bytes = codec.encode(ch);
+    if (!bytes) return text;
+    used += bytes.length;
+    if (used > max) break;
+    out += ch;
+  }
+  return out;
+}
+
+// The size a finger needs: a button's smaller side in CSS pixels.
+const FINGER = 40;
 
 export function createPanels(stage, act, focused) {
   const elements = new Map();
+  const bounds = new Map();  // each control's model rectangle
   let focus = '';
+  let view = null;  // where the stage stands in the shown area (layOut)
 
   const make = (c) => {
     let el;
@@ -28,8 +52,9 @@ export function createPanels(stage, act, focused) {
         el.type = 'text';
         el.autocomplete = 'off';
         el.spellcheck = false;
-        // Text typed through an input method reaches the engine when it is committed.
-        const send = () => act(c.name, Action.Text, el.value);
+        // Text typed through an input method reaches the engine when it is committed; a
+        // commit too long for the edit is cut where typing would have stopped.
+        const send = () => act(c.name, Action.Text, fitText(el.value, Number(el.dataset.maxBytes)));
         el.addEventListener('input', (e) => { if (!e.isComposing) send(); });
         el.addEventListener('compositionend', send);
         el.addEventListener('keydown', (e) => {
@@ -64,9 +89,11 @@ export function createPanels(stage, act, focused) {
         el = document.createElement('label');
         const input = document.createElement('input');
         input.type = 'radio';
-        input.addEventListener('click', (e) => {
-          e.preventDefault();
-          act(c.name, Action.Click);
+        // The browser checks the button at once; once the engine has acted, the button
+        // shows the model's state again (a refused click unchecks it).
+        input.addEventListener('click', () => {
+          const restore = () => { input.checked = el.dataset.checked === '1'; };
+          act(c.name, Action.Click).then(restore, restore);
         });
         el.append(input, document.createElement('span'));
         break;
@@ -117,6 +144,7 @@ export function createPanels(stage, act, focused) {
 
   const update = (c) => {
     const el = elements.get(c.name) || make(c);
+    bounds.set(c.name, c.bounds);
     const [left, top, right, bottom] = c.bounds;
     el.style.left = `${left}px`;
     el.style.top = `${top}px`;
@@ -133,7 +161,8 @@ export function createPanels(stage, act, focused) {
         break;
       case 'label':
         el.textContent = c.caption;
-        el.style.whiteSpace = c.word_wrap ? 'normal' : 'nowrap';
+        // Runs of spaces are kept: captions line their words up over other controls.
+        el.style.whiteSpace = c.word_wrap ? 'pre-wrap' : 'pre';
         break;
       case 'button':
         el.textContent = c.caption;
@@ -142,6 +171,7 @@ export function createPanels(stage, act, focused) {
       case 'edit':
         if (el.value !== c.caption) el.value = c.caption;
         el.disabled = !c.enabled;
+        el.dataset.maxBytes = String(c.max_bytes || 0);
         break;
       case 'spin':
         el.firstChild.value = String(c.value);
@@ -150,6 +180,7 @@ export function createPanels(stage, act, focused) {
         break;
       case 'radio':
         el.firstChild.checked = c.checked;
+        el.dataset.checked = c.checked ? '1' : '0';
         el.firstChild.disabled = !c.enabled;
         el.lastChild.textContent = c.caption;
         break;
@@ -179,11 +210,60 @@ export function createPanels(stage, act, focused) {
     }
   };
 
+  // The smaller side of the smallest button in a panel, in model pixels.
+  const smallestButton = (panel) => {
+    let least = Infinity;
+    for (const b of panel.querySelectorAll('.control-button')) {
+      const [l, t, r, bt] = bounds.get(b.id);
+      least = Math.min(least, r - l, bt - t);
+    }
+    return least;
+  };
+
+  // Scales each open panel (a control at the stage's top level) by its own transform: at the
+  // picture's scale, or on a small or touch screen as large as a finger needs and the shown
+  // area holds (never smaller than the picture's scale), about its own centre and moved
+  // into the shown area.
+  const placePanels = () => {
+    if (!view) return;
+    for (const el of stage.children) {
+      if (!el.classList.contains('control')) continue;
+      const b = bounds.get(el.id);
+      const w = b[2] - b[0];
+      const h = b[3] - b[1];
+      let k = view.scale;
+      if (view.touch && !el.hidden && w > 0 && h > 0) {
+        const fits = Math.min(view.width / w, view.height / h);
+        k = Math.max(view.scale, Math.min(FINGER / smallestButton(el), fits));
+      }
+      if (k === view.scale) {
+        el.style.transform = '';
+        continue;
+      }
+      // The panel's corner in the shown area, then in the stage's pixels.
+      const centreX = view.left + (b[0] + w / 2) * view.scale;
+      const centreY = view.top + (b[1] + h / 2) * view.scale;
+      const x = Math.max(0, Math.min(view.width - w * k, centreX - (w * k) / 2));
+      const y = Math.max(0, Math.min(view.height - h * k, centreY - (h * k) / 2));
+      const dx = (x - view.left) / view.scale - b[0];
+      const dy = (y - view.top) / view.scale - b[1];
+      el.style.transformOrigin = '0 0';
+      el.style.transform = `translate(${dx}px, ${dy}px) scale(${k / view.scale})`;
+    }
+  };
+
   return {
+    // Where the stage stands: the shown area's size, the picture's corner in it and its
+    // scale, and whether panels are to be grown for a finger.
+    layOut(where) {
+      view = where;
+      placePanels();
+    },
     // Applies the model's changed controls and its focus.
     sync(json) {
       const model = JSON.parse(json);
       for (const c of model.controls) update(c);
+      if (model.controls.length) placePanels();
       if (model.focus && model.focus !== focus) {
         const el = elements.get(model.focus);
         const target = el && (el.querySelector('input') || el);

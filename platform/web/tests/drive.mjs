@@ -1,7 +1,9 @@
 // Plays a tamrik-run input script on the page through real browser input: the pointer and
 // the keys through Chromium's input events, panel actions as clicks and typing on the page's
 // elements, message boxes answered by clicking their buttons. Moves are given in the
-// runner's screen pixels; offset turns them into the page's canvas pixels.
+// runner's screen pixels; offset turns them into the page's canvas pixels. With touch set,
+// clicks are a finger's taps (on the canvas at the pointer's last place, on the panels'
+// elements); the pointer's moves stay, as the runner's script has them.
 
 // Parses "T VERB ARGS" lines (as the runner does; "widget NAME text" keeps the rest).
 export function parseScript(text) {
@@ -26,8 +28,10 @@ const MOD_KEYS = { shift: 'Shift', ctrl: 'Control', alt: 'Alt' };
 const ENGINE_KEYS = { pageup: 'PageUp', pagedown: 'PageDown', up: 'ArrowUp', down: 'ArrowDown', esc: 'Escape', a: 'a' };
 
 export class Driver {
-  constructor(page, { offsetX = 0, offsetY = 0 } = {}) {
+  constructor(page, { offsetX = 0, offsetY = 0, touch = false } = {}) {
     this.page = page;
+    this.touch = touch;
+    this.at = [0, 0];  // where the pointer last moved, in the page's CSS pixels
     this.offsetX = offsetX;
     this.offsetY = offsetY;
     this.answers = [];
@@ -81,9 +85,12 @@ export class Driver {
     switch (ev.verb) {
       case 'move': {
         const [x, y] = await this.clientPoint(Number(a0) - this.offsetX, Number(a1) - this.offsetY);
+        this.at = [x, y];
         await page.mouse.move(x, y);
         break;
       }
+      // A press held over ticks stays the mouse's: a finger's press reaches the game only
+      // when it lifts.
       case 'down':
         await page.mouse.down({ button: a0 === 'right' ? 'right' : 'left' });
         break;
@@ -91,6 +98,10 @@ export class Driver {
         await page.mouse.up();
         break;
       case 'click':
+        if (this.touch && a0 !== 'right') {
+          await page.touchscreen.tap(...this.at);
+          break;
+        }
         await page.mouse.down({ button: a0 === 'right' ? 'right' : 'left' });
         await page.mouse.up({ button: a0 === 'right' ? 'right' : 'left' });
         break;
@@ -125,9 +136,10 @@ export class Driver {
   async widget(name, action, argument) {
     const { page } = this;
     const id = `#${name}`;
+    const click = (selector) => (this.touch ? page.tap(selector) : page.click(selector));
     switch (action) {
       case 'click':
-        await page.click(id);
+        await click(id);
         break;
       case 'dblclick': {
         const field = (await page.$(`${id} .spin-field`)) ? `${id} .spin-field` : id;
@@ -142,13 +154,13 @@ export class Driver {
         else await page.keyboard.press('Backspace');
         break;
       case 'select':
-        await page.click(`${id} [data-row="${argument}"]`);
+        await click(`${id} [data-row="${argument}"]`);
         break;
       case 'up':
-        await page.click(`${id} .spin-up`);
+        await click(`${id} .spin-up`);
         break;
       case 'down':
-        await page.click(`${id} .spin-down`);
+        await click(`${id} .spin-down`);
         break;
       case 'enter':
         await page.focus(id);
@@ -163,6 +175,9 @@ export class Driver {
 
   // Plays events up to and including tick last (each applied just before its tick).
   async play(events, last, onTick) {
+    // The pointer starts on the canvas's corner, wherever the page has put the canvas.
+    this.at = await this.clientPoint(0, 0);
+    await this.page.mouse.move(...this.at);
     let i = 0;
     for (let t = 1; t <= last; ) {
       while (i < events.length && events[i].tick < t) ++i;
