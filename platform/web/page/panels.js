@@ -161,8 +161,10 @@ export function createPanels(stage, act, focused) {
         break;
       case 'label':
         el.textContent = c.caption;
-        // Runs of spaces are kept: captions line their words up over other controls.
+        // Runs of spaces are kept: captions line their words up over other controls. A line
+        // is the font's height, so that a label as high as its font shows its glyphs whole.
         el.style.whiteSpace = c.word_wrap ? 'pre-wrap' : 'pre';
+        el.style.lineHeight = c.word_wrap ? '1.15' : '1';
         break;
       case 'button':
         el.textContent = c.caption;

@@ -81,6 +81,13 @@ test('the menu\'s controls leave the game ticking; the ended notice shows once i
     await goesOn('after a right click');
   }
   await page.waitForSelector('#EndButton:not([disabled])', { visible: true });
+  // A sound source clicked shows as chosen at once, and the one before as no longer.
+  const radios = () => page.$$eval('.control-radio input', (all) => all.map((r) => r.checked));
+  const before = await radios();
+  const other = before.indexOf(false);
+  await page.click(`.control-radio:nth-of-type(${other + 1}) input`);
+  await goesOn('after a sound source');
+  assert.deepEqual(await radios(), before.map((_, i) => i === other));
   await page.click('#EndButton');
   await (await page.waitForSelector('dialog#message-box[open] button[data-answer="OK"]')).click();
   await page.waitForFunction(() => document.body.classList.contains('ended'));
