@@ -24,6 +24,37 @@ export function fitText(text, max) {
   return out;
 }
 
+// Names for assistive technology of controls that no label on their panel names.
+const NAMES = { SaveList: 'セーブデータ' };
+
+// Text colour and background as '#rrggbb': the text colour, darkened or lightened as far as
+// a reader needs it against the background (a contrast of 4.5 to 1, the usual floor for
+// small text), else unchanged.
+const MIN_CONTRAST = 4.5;
+function luminance(hex) {
+  const [r, g, b] = [1, 3, 5].map((i) => {
+    const c = parseInt(hex.slice(i, i + 2), 16) / 255;
+    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+const contrast = (a, b) => {
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+};
+export function readable(text, background) {
+  if (!/^#[0-9a-f]{6}$/i.test(text) || !/^#[0-9a-f]{6}$/i.test(background)) return text;
+  const toward = luminance(background) > 0.18 ? 0 : 255;
+  let colour = text;
+  for (let step = 1; step <= 20 && contrast(colour, background) < MIN_CONTRAST; ++step) {
+    colour = `#${[1, 3, 5].map((i) => {
+      const c = parseInt(text.slice(i, i + 2), 16);
+      return Math.round(c + ((toward - c) * step) / 20).toString(16).padStart(2, '0');
+    }).join('')}`;
+  }
+  return colour;
+}
+
 // The size a finger needs: a button's smaller side in CSS pixels.
 const FINGER = 40;
 
@@ -110,6 +141,7 @@ export function createPanels(stage, act, focused) {
         el = document.createElement('div');
         el.tabIndex = 0;
         el.setAttribute('role', 'listbox');
+        if (NAMES[c.name]) el.setAttribute('aria-label', NAMES[c.name]);
         el.addEventListener('click', (e) => {
           const row = e.target.closest('[data-row]');
           if (row) act(c.name, Action.Select, row.dataset.row);
@@ -142,7 +174,15 @@ export function createPanels(stage, act, focused) {
     return el;
   };
 
+  const model = new Map();  // each control's last model
+  // The colour of the panel a control stands on.
+  const panelColour = (c) => {
+    for (let p = c; p; p = model.get(p.parent)) if (p.kind === 'panel') return p.color;
+    return '';
+  };
+
   const update = (c) => {
+    model.set(c.name, c);
     const el = elements.get(c.name) || make(c);
     bounds.set(c.name, c.bounds);
     const [left, top, right, bottom] = c.bounds;
@@ -154,7 +194,7 @@ export function createPanels(stage, act, focused) {
     }
     el.hidden = !c.visible;
     el.style.font = `${c.font_bold ? 'bold ' : ''}${c.font_height}px ${c.font_proportional ? 'TamrikPGothic' : 'TamrikGothic'}`;
-    el.style.color = c.font_color;
+    el.style.color = readable(c.font_color, panelColour(c));
     switch (c.kind) {
       case 'panel':
         el.style.background = c.color;
@@ -222,6 +262,53 @@ export function createPanels(stage, act, focused) {
     return least;
   };
 
+  // Names an edit or a spin's field by the label standing on its row to its left, or by the
+  // words of the label just above it that are centred over it.
+  const nameField = (control, field) => {
+    if (field.hasAttribute('aria-label') || field.hasAttribute('aria-labelledby')) return;
+    const box = field.getBoundingClientRect();
+    if (!box.width) return;
+    let best = null;
+    let bestGap = Infinity;
+    for (const label of control.parentElement.querySelectorAll(':scope > .control-label')) {
+      const r = label.getBoundingClientRect();
+      const row = r.top < box.bottom && r.bottom > box.top && r.right <= box.left + 2;
+      if (row && box.left - r.right < bestGap) {
+        best = label;
+        bestGap = box.left - r.right;
+      }
+    }
+    if (best) {
+      field.setAttribute('aria-labelledby', best.id);
+      return;
+    }
+    const above = Array.from(control.parentElement.querySelectorAll(':scope > .control-label'))
+      .map((label) => ({ label, r: label.getBoundingClientRect() }))
+      .filter(({ label, r }) => r.bottom <= box.top + 2 && box.top - r.bottom <= box.height && label.firstChild)
+      .sort((a, b) => b.r.bottom - a.r.bottom);  // the nearest first
+    for (const { label } of above) {
+      const text = label.firstChild;
+      const words = [];
+      for (const m of text.data.matchAll(/\S+/g)) {
+        const range = document.createRange();
+        range.setStart(text, m.index);
+        range.setEnd(text, m.index + m[0].length);
+        const w = range.getBoundingClientRect();
+        const centre = (w.left + w.right) / 2;
+        if (centre > box.left && centre < box.right) words.push(m[0]);
+      }
+      if (words.length) {
+        field.setAttribute('aria-label', words.join(' '));
+        return;
+      }
+    }
+  };
+  const nameFields = (panel) => {
+    for (const el of panel.querySelectorAll('.control-edit, .control-spin')) {
+      if (!el.closest('[hidden]')) nameField(el, el.querySelector('input') || el);
+    }
+  };
+
   // Scales each open panel (a control at the stage's top level) by its own transform: at the
   // picture's scale, or on a small or touch screen as large as a finger needs and the shown
   // area holds (never smaller than the picture's scale), about its own centre and moved
@@ -230,6 +317,7 @@ export function createPanels(stage, act, focused) {
     if (!view) return;
     for (const el of stage.children) {
       if (!el.classList.contains('control')) continue;
+      if (!el.hidden) nameFields(el);
       const b = bounds.get(el.id);
       const w = b[2] - b[0];
       const h = b[3] - b[1];
@@ -263,14 +351,14 @@ export function createPanels(stage, act, focused) {
     },
     // Applies the model's changed controls and its focus.
     sync(json) {
-      const model = JSON.parse(json);
-      for (const c of model.controls) update(c);
-      if (model.controls.length) placePanels();
-      if (model.focus && model.focus !== focus) {
-        const el = elements.get(model.focus);
+      const changes = JSON.parse(json);
+      for (const c of changes.controls) update(c);
+      if (changes.controls.length) placePanels();
+      if (changes.focus && changes.focus !== focus) {
+        const el = elements.get(changes.focus);
         const target = el && (el.querySelector('input') || el);
         if (target && !target.closest('[hidden]')) target.focus({ preventScroll: true });
-        focus = model.focus;
+        focus = changes.focus;
       }
     },
     // Whether a page element at this point belongs to a visible panel.
