@@ -5,6 +5,8 @@
 // clicks are a finger's taps (on the canvas at the pointer's last place, on the panels'
 // elements); the pointer's moves stay, as the runner's script has them.
 
+import { firefox } from './browser.mjs';
+
 // Parses "T VERB ARGS" lines (as the runner does; "widget NAME text" keeps the rest).
 export function parseScript(text) {
   const events = [];
@@ -44,7 +46,11 @@ export class Driver {
       const b = c.getBoundingClientRect();
       return { left: b.left, top: b.top, width: b.width, height: b.height };
     });
-    return [r.left + ((x + 0.5) * r.width) / 640, r.top + ((y + 0.5) * r.height) / 480];
+    // Firefox's WebDriver moves the pointer to whole CSS pixels: the point is the first
+    // whole pixel inside the canvas pixel (the canvas is never shown smaller there).
+    const at = (start, v, size, whole) => start + ((v + 0.5) * size) / whole;
+    const point = [at(r.left, x, r.width, 640), at(r.top, y, r.height, 480)];
+    return firefox ? point.map(Math.floor) : point;
   }
 
   // Runs ticks until the page's tick count reaches target, answering message boxes.
@@ -150,7 +156,9 @@ export class Driver {
         // The whole text replaced at once, as an input method commits it.
         await page.focus(id);
         await page.$eval(id, (el) => el.select());
-        if (argument) await page.keyboard.sendCharacter(argument);
+        // Firefox's WebDriver takes one character at a time: the edit then sees each prefix.
+        if (argument && firefox) for (const ch of argument) await page.keyboard.sendCharacter(ch);
+        else if (argument) await page.keyboard.sendCharacter(argument);
         else await page.keyboard.press('Backspace');
         break;
       case 'select':

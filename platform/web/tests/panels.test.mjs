@@ -9,7 +9,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { open, pageAndBrowser } from './browser.mjs';
+import { firefox, open, pageAndBrowser } from './browser.mjs';
 import { Driver } from './drive.mjs';
 import { OFFSET, route } from './reference.mjs';
 
@@ -79,10 +79,12 @@ test('the help label keeps its spaces: each word stands over its edit, its glyph
   });
   const edit = await page.$eval('#FirstNameEdit', (el) => el.getBoundingClientRect().left);
   assert.ok(Math.abs(label.name - edit) < 12, `名前 at ${label.name}, its edit at ${edit}`);
-  assert.equal(label.overflow, 0);
+  assert.ok(label.overflow <= 1, `the label overflows by ${label.overflow} px`);  // a pixel of rounding
 });
 
-test('a name edit takes Japanese through an input method', async () => {
+test('a name edit takes Japanese through an input method', {
+  skip: firefox && 'Firefox\'s WebDriver has no input method',
+}, async () => {
   const before = (await model()).FirstNameEdit.caption;
   await page.focus('#FirstNameEdit');
   await page.$eval('#FirstNameEdit', (el) => el.select());
