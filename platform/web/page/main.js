@@ -237,16 +237,18 @@ function wireInput() {
   });
 }
 
+// Opens or closes the page's menu (its button tells assistive technology which).
+function showMenu(shown) {
+  document.getElementById('menu').hidden = !shown;
+  document.getElementById('menu-button').setAttribute('aria-expanded', String(shown));
+  if (shown) listSlots();
+}
+
 function wireMenu() {
   const menu = document.getElementById('menu');
   const folderInput = document.getElementById('folder-input');
   const slotInput = document.getElementById('slot-input');
   const menuButton = document.getElementById('menu-button');
-  const showMenu = (shown) => {
-    menu.hidden = !shown;
-    menuButton.setAttribute('aria-expanded', String(shown));
-    if (shown) listSlots();
-  };
   menuButton.addEventListener('click', () => showMenu(menu.hidden));
   // Escape or a click or tap anywhere else closes the menu.
   document.addEventListener('keydown', (e) => {
@@ -315,7 +317,7 @@ async function takeGame(entries) {
   }
   if (problem) {
     note(problem);
-    document.getElementById('menu').hidden = false;
+    showMenu(true);
     return;
   }
   localStorage.setItem(GAME_CHOICE, 'own');
