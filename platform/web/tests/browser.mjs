@@ -42,10 +42,11 @@ export async function launch({ width = 640, height = 480 } = {}) {
 // reads the soundfont from memory); Firefox passes its audio worklet's log on to the page.
 const SYNTH_NOTICE = /^fluidsynth: error: function \w+ is a stub/;
 
-// Opens url in a new tab of a browser or a browser context; errors logged by the page go
-// into errors.
-export async function open(browser, url, errors) {
+// Opens url in a new tab of a browser or a browser context (in a viewport of its own when
+// given); errors logged by the page go into errors.
+export async function open(browser, url, errors, viewport = null) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   page.on('console', (m) => {
     if (m.type() === 'error' && !SYNTH_NOTICE.test(m.text())) errors.push(`console: ${m.text()}`);
   });

@@ -46,8 +46,9 @@ export class Driver {
       const b = c.getBoundingClientRect();
       return { left: b.left, top: b.top, width: b.width, height: b.height };
     });
-    // Firefox's WebDriver moves the pointer to whole CSS pixels: the point is the first
-    // whole pixel inside the canvas pixel (the canvas is never shown smaller there).
+    // Firefox's WebDriver moves the pointer to whole CSS pixels: the point is the whole
+    // pixel inside the canvas pixel (where the canvas is shown at 1:1 or larger; smaller,
+    // not every canvas pixel has one).
     const at = (start, v, size, whole) => start + ((v + 0.5) * size) / whole;
     const point = [at(r.left, x, r.width, 640), at(r.top, y, r.height, 480)];
     return firefox ? point.map(Math.floor) : point;

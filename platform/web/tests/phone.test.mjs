@@ -9,7 +9,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
-import { open, pageAndBrowser } from './browser.mjs';
+import { firefox, open, pageAndBrowser } from './browser.mjs';
 import { Driver } from './drive.mjs';
 import { gameDifferences, OFFSET, replay, route } from './reference.mjs';
 
@@ -20,7 +20,9 @@ after(async () => {
   rmSync(work, { recursive: true, force: true });
 });
 
-const PHONE = { isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+// Firefox's WebDriver sets the size and the pixel ratio only: the page takes a screen this
+// small for a phone's all the same, and the taps are touch input there too.
+const PHONE = firefox ? { deviceScaleFactor: 3 } : { isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 const UPRIGHT = { width: 390, height: 844, ...PHONE };
 const SIDEWAYS = { width: 844, height: 390, ...PHONE };
 // The upright phone with its on-screen keyboard open: what the browser shows is shorter.
@@ -29,13 +31,7 @@ const KEYBOARD = { width: 390, height: 420, ...PHONE };
 // The page in test mode on a phone, in a browser profile of its own.
 async function phonePage(errors, viewport) {
   const context = await session.browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport(viewport);
-  page.on('pageerror', (e) => errors.push(`page: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(`console: ${m.text()}`); });
-  await page.goto(`${session.address}?test`, { waitUntil: 'load' });
-  await page.evaluate(() => window.tamrik.ready);
-  return { context, page };
+  return { context, page: await open(context, `${session.address}?test`, errors, viewport) };
 }
 
 // Turns the phone and waits until the page has laid itself out again.
@@ -154,7 +150,11 @@ test('the demo\'s journey plays with taps while the phone is turned and the volu
     },
   });
   const state = JSON.parse(await page.evaluate(() => window.tamrik.state()));
-  assert.deepEqual(gameDifferences(state, reference.state), []);
+  // Where Firefox's WebDriver puts the pointer at whole CSS pixels, a picture shown smaller
+  // than 1:1 has pixels it cannot point at: the pointer's last place may be a pixel off.
+  const pointer = (d) => firefox && /^ms[xy]: page (\d+) runner (\d+)$/.test(d) &&
+    Math.abs(d.match(/\d+/g).reduce((a, b) => a - b)) <= 1;
+  assert.deepEqual(gameDifferences(state, reference.state).filter((d) => !pointer(d)), []);
   assert.deepEqual(errors, []);
   await context.close();
 });
