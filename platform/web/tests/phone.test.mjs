@@ -91,6 +91,16 @@ test('the whole picture shows upright, on its side and above the keyboard, and f
     const l = await layout(page);
     assertWholePictureIn(l, viewport, where);
     assertReachable(l, where, 40);
+    // The menu stands inside the screen (scrolling what does not fit), its buttons for a finger.
+    await page.click('#menu-button');
+    const menu = await page.$eval('#menu', (m) => {
+      const r = m.getBoundingClientRect();
+      const buttons = Array.from(m.querySelectorAll('button')).filter((b) => b.getClientRects().length);
+      return { bottom: r.bottom, right: r.right, left: r.left, least: Math.min(...buttons.map((b) => b.getBoundingClientRect().height)) };
+    });
+    assert.ok(menu.left >= 0 && menu.right <= l.width && menu.bottom <= l.height, `${where}: the menu ${JSON.stringify(menu)}`);
+    assert.ok(menu.least >= 40, `${where}: the menu's buttons are ${menu.least} px high`);
+    await page.keyboard.press('Escape');
   }
   assert.deepEqual(errors, []);
   await context.close();
