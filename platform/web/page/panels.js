@@ -60,7 +60,7 @@ const FINGER = 40;
 
 export function createPanels(stage, act, focused) {
   const elements = new Map();
-  const bounds = new Map();  // each control's model rectangle
+  const model = new Map();  // each control's last model
   let focus = '';
   let view = null;  // where the stage stands in the shown area (layOut)
 
@@ -174,7 +174,6 @@ export function createPanels(stage, act, focused) {
     return el;
   };
 
-  const model = new Map();  // each control's last model
   // The colour of the panel a control stands on.
   const panelColour = (c) => {
     for (let p = c; p; p = model.get(p.parent)) if (p.kind === 'panel') return p.color;
@@ -184,7 +183,6 @@ export function createPanels(stage, act, focused) {
   const update = (c) => {
     model.set(c.name, c);
     const el = elements.get(c.name) || make(c);
-    bounds.set(c.name, c.bounds);
     const [left, top, right, bottom] = c.bounds;
     el.style.left = `${left}px`;
     el.style.top = `${top}px`;
@@ -256,7 +254,7 @@ export function createPanels(stage, act, focused) {
   const smallestButton = (panel) => {
     let least = Infinity;
     for (const b of panel.querySelectorAll('.control-button')) {
-      const [l, t, r, bt] = bounds.get(b.id);
+      const [l, t, r, bt] = model.get(b.id).bounds;
       least = Math.min(least, r - l, bt - t);
     }
     return least;
@@ -318,7 +316,7 @@ export function createPanels(stage, act, focused) {
     for (const el of stage.children) {
       if (!el.classList.contains('control')) continue;
       if (!el.hidden) nameFields(el);
-      const b = bounds.get(el.id);
+      const b = model.get(el.id).bounds;
       const w = b[2] - b[0];
       const h = b[3] - b[1];
       let k = view.scale;
