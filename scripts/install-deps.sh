@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, testing and playing need on Debian 12, when it is missing; with
 # --web also what the browser build and its tests need (the compiler to WebAssembly, Chromium,
-# the page's JavaScript packages).
+# Firefox ESR, the page's JavaScript packages).
 set -euo pipefail
 web_too=0
 [ "${1:-}" = --web ] && web_too=1
@@ -40,7 +40,7 @@ install_missing --no-install-recommends -- \
 
 # The browser build's packages come with what they recommend, as they were tested; Node.js
 # and npm come with the compiler, or from Debian when the machine has none.
-install_missing -- emscripten chromium
+install_missing -- emscripten chromium firefox-esr
 command -v npm >/dev/null || install_missing --no-install-recommends -- nodejs npm
 
 # The browser build's JavaScript packages, exactly as platform/web/package-lock.json pins them

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The browser tests: the page built (scripts/build-web.sh) and played in headless Chromium
-# against the desktop build's runner, and the music player on its own.
+# and Firefox ESR against the desktop build's runner, and the music player on its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build-web.sh
 export TAMRIK_BUILD="$PWD/build" TAMRIK_WEB_PAGE="$PWD/build-web/page"
-node --test platform/web/tests/pacing.test.mjs platform/web/tests/route.test.mjs \
-  platform/web/tests/files.test.mjs platform/web/tests/panels.test.mjs platform/web/tests/page.test.mjs
+tests=()
+for name in route files panels page phone access; do tests+=("platform/web/tests/$name.test.mjs"); done
+node --test platform/web/tests/pacing.test.mjs "${tests[@]}"
+# The same in Firefox ESR, wherever its WebDriver can take the step.
+TAMRIK_BROWSER=firefox node --test "${tests[@]}"
 node platform/web/tests/music.test.mjs

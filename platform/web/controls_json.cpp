@@ -48,6 +48,7 @@ std::string ControlsJson(const Controls& controls, const std::vector<const Contr
     for (int v : {c->bounds.Left, c->bounds.Top, c->bounds.Right, c->bounds.Bottom}) j.Int(v);
     j.EndArray();
     j.Key("caption"); j.String(c->caption);
+    j.Key("max_bytes"); j.Int(c->max_bytes);
     j.Key("visible"); j.Bool(c->visible);
     j.Key("enabled"); j.Bool(c->enabled);
     j.Key("checked"); j.Bool(c->checked);

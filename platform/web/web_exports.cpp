@@ -1,6 +1,8 @@
 // The engine's entry points for the page's script. The page calls them one at a time (a call
 // that shows a message box is suspended until the box is answered, and the page starts no
-// other call meanwhile); those that can show a box are called asynchronously.
+// other call meanwhile); those that can show a box or write a file are called
+// asynchronously (a file written is synced to the browser's storage, which suspends the call
+// too; called directly, the suspended call would take the answer of the page's next call).
 #include <emscripten.h>
 
 #include <algorithm>
@@ -163,7 +165,8 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* web_front() {
   return s.IsEmpty() ? nullptr : s.Data();  // const: reading marks nothing
 }
 
-// The music volume in percent, kept in the options file.
+// The music volume in percent, kept in the options file (web_set_volume writes it: an
+// asynchronous call).
 EMSCRIPTEN_KEEPALIVE int web_volume() { return W().engine.options.music_volume; }
 EMSCRIPTEN_KEEPALIVE void web_set_volume(int percent) {
   tamrik::EngineOptions options = W().engine.options;

@@ -16,6 +16,7 @@ const GAME_CHOICE = 'tamrik.game';  // 'demo' or 'own': which game the page play
 // runner, so that the same input gives the same game.
 const testMode = params.has('test');
 
+const viewport = document.getElementById('viewport');
 const stage = document.getElementById('stage');
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d');
@@ -109,10 +110,47 @@ function frame(now) {
 }
 const tickTimes = [];
 
-// Fits the stage into the window: whole 4:3 picture, centred.
+// The part of the page the browser really shows: the visual viewport (which leaves out an
+// on-screen keyboard), or the window when the player has zoomed the page with two fingers.
+function shownArea() {
+  const v = window.visualViewport;
+  if (v && Math.abs(v.scale - 1) < 0.01) {
+    return { left: v.offsetLeft, top: v.offsetTop, width: v.width, height: v.height };
+  }
+  const root = document.documentElement;
+  return { left: 0, top: 0, width: root.clientWidth, height: root.clientHeight };
+}
+
+// A small screen, or one worked with a finger: panels and message boxes grow for a finger.
+const coarse = window.matchMedia('(pointer: coarse)');
+const SMALL = 450;
+
+// Fits the viewport box to the shown area and the stage into it: the whole 4:3 picture,
+// centred, as large as it fits.
 function layOut() {
-  const scale = Math.min(window.innerWidth / WIDTH, window.innerHeight / HEIGHT);
-  stage.style.transform = `translate(${(window.innerWidth - WIDTH * scale) / 2}px, ${(window.innerHeight - HEIGHT * scale) / 2}px) scale(${scale})`;
+  const area = shownArea();
+  Object.assign(viewport.style, {
+    left: `${area.left}px`, top: `${area.top}px`, width: `${area.width}px`, height: `${area.height}px`,
+  });
+  const scale = Math.min(area.width / WIDTH, area.height / HEIGHT);
+  const left = (area.width - WIDTH * scale) / 2;
+  const top = (area.height - HEIGHT * scale) / 2;
+  stage.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
+  const touch = coarse.matches || navigator.maxTouchPoints > 0 || Math.min(area.width, area.height) < SMALL;
+  document.body.classList.toggle('touch', touch);
+  // Message boxes at the game's scale, and never below the size a finger needs.
+  document.body.style.setProperty('--box-scale', String(touch ? Math.max(scale, 1.15) : scale));
+  if (panels) panels.layOut({ width: area.width, height: area.height, left, top, scale, touch });
+}
+
+function wireLayout() {
+  layOut();
+  window.addEventListener('resize', layOut);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', layOut);
+    window.visualViewport.addEventListener('scroll', layOut);
+  }
+  coarse.addEventListener('change', layOut);
 }
 
 // The canvas pixel under a pointer event.
@@ -199,13 +237,28 @@ function wireInput() {
   });
 }
 
+// Opens or closes the page's menu (its button tells assistive technology which).
+function showMenu(shown) {
+  document.getElementById('menu').hidden = !shown;
+  document.getElementById('menu-button').setAttribute('aria-expanded', String(shown));
+  if (shown) listSlots();
+}
+
 function wireMenu() {
   const menu = document.getElementById('menu');
   const folderInput = document.getElementById('folder-input');
   const slotInput = document.getElementById('slot-input');
-  document.getElementById('menu-button').addEventListener('click', () => {
-    menu.hidden = !menu.hidden;
-    if (!menu.hidden) listSlots();
+  const menuButton = document.getElementById('menu-button');
+  menuButton.addEventListener('click', () => showMenu(menu.hidden));
+  // Escape or a click or tap anywhere else closes the menu.
+  document.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape' || menu.hidden || document.querySelector('dialog[open]')) return;
+    e.stopPropagation();  // the game does not see this Escape
+    showMenu(false);
+    menuButton.focus();
+  }, true);
+  document.addEventListener('pointerdown', (e) => {
+    if (!menu.hidden && !e.target.closest('#menu, #menu-button')) showMenu(false);
   });
   document.getElementById('open-game').addEventListener('click', () => folderInput.click());
   folderInput.addEventListener('change', async () => {
@@ -227,10 +280,12 @@ function wireMenu() {
   });
   const volume = document.getElementById('volume');
   volume.value = String(Module._web_volume());
-  // Kept in the options file when the slider is let go, not at every step.
+  // Kept in the options file when the slider is let go, not at every step. Writing the file
+  // waits for the browser's storage (the engine's call is suspended meanwhile), so it is an
+  // asynchronous call like any other that may write a file.
   volume.addEventListener('input', () => globalThis.tamrikMusic.setVolume(Number(volume.value)));
-  volume.addEventListener('change', () => engineCall(() => {
-    Module._web_set_volume(Number(volume.value));
+  volume.addEventListener('change', () => engineCall(async () => {
+    await call('web_set_volume', Number(volume.value));
     return storage.persist();
   }));
   document.getElementById('upload-slots').addEventListener('click', () => slotInput.click());
@@ -262,7 +317,7 @@ async function takeGame(entries) {
   }
   if (problem) {
     note(problem);
-    document.getElementById('menu').hidden = false;
+    showMenu(true);
     return;
   }
   localStorage.setItem(GAME_CHOICE, 'own');
@@ -322,8 +377,7 @@ async function boot() {
   const focused = (name) => engineCall(() => { if (running) Module.ccall('web_focus', null, ['string'], [name]); });
   panels = createPanels(stage, act, focused);
   wireInput();
-  layOut();
-  window.addEventListener('resize', layOut);
+  wireLayout();
   // A tab in the background pauses the game, its music with it (the audio clock, which
   // times the pieces, stands still meanwhile).
   window.addEventListener('pagehide', () => storage.persist());

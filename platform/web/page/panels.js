@@ -2,12 +2,67 @@
 // updated from the engine's control model and placed at its pixel positions inside the
 // stage, which scales them with the game's canvas. The player's actions go back to the
 // engine as control actions; the model may refuse one, and every element then takes the
-// model again.
+// model again. On a small or touch screen a panel is drawn larger than the picture's scale,
+// so that a finger can use its buttons, within the part of the screen the browser shows.
+import { codec } from './codec.js';
+
 export const Action = { Click: 0, DblClick: 1, Text: 2, Select: 3, Up: 4, Down: 5, Enter: 6 };
+
+// A text cut at the last whole character whose Shift-JIS bytes fit in max (0: no limit); a
+// character without a Shift-JIS form is left in, for the engine to refuse the text.
+export function fitText(text, max) {
+  if (!max) return text;
+  let used = 0;
+  let out = '';
+  for (const ch of text) {
+    const bytes = codec.encode(ch);
+    if (!bytes) return text;
+    used += bytes.length;
+    if (used > max) break;
+    out += ch;
+  }
+  return out;
+}
+
+// Names for assistive technology of controls that no label on their panel names.
+const NAMES = { SaveList: 'セーブデータ' };
+
+// Text colour and background as '#rrggbb': the text colour, darkened or lightened as far as
+// a reader needs it against the background (a contrast of 4.5 to 1, the usual floor for
+// small text), else unchanged.
+const MIN_CONTRAST = 4.5;
+function luminance(hex) {
+  const [r, g, b] = [1, 3, 5].map((i) => {
+    const c = parseInt(hex.slice(i, i + 2), 16) / 255;
+    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+const contrast = (a, b) => {
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+};
+export function readable(text, background) {
+  if (!/^#[0-9a-f]{6}$/i.test(text) || !/^#[0-9a-f]{6}$/i.test(background)) return text;
+  const toward = luminance(background) > 0.18 ? 0 : 255;
+  let colour = text;
+  for (let step = 1; step <= 20 && contrast(colour, background) < MIN_CONTRAST; ++step) {
+    colour = `#${[1, 3, 5].map((i) => {
+      const c = parseInt(text.slice(i, i + 2), 16);
+      return Math.round(c + ((toward - c) * step) / 20).toString(16).padStart(2, '0');
+    }).join('')}`;
+  }
+  return colour;
+}
+
+// The size a finger needs: a button's smaller side in CSS pixels.
+const FINGER = 40;
 
 export function createPanels(stage, act, focused) {
   const elements = new Map();
+  const model = new Map();  // each control's last model
   let focus = '';
+  let view = null;  // where the stage stands in the shown area (layOut)
 
   const make = (c) => {
     let el;
@@ -28,8 +83,9 @@ export function createPanels(stage, act, focused) {
         el.type = 'text';
         el.autocomplete = 'off';
         el.spellcheck = false;
-        // Text typed through an input method reaches the engine when it is committed.
-        const send = () => act(c.name, Action.Text, el.value);
+        // Text typed through an input method reaches the engine when it is committed; a
+        // commit too long for the edit is cut where typing would have stopped.
+        const send = () => act(c.name, Action.Text, fitText(el.value, Number(el.dataset.maxBytes)));
         el.addEventListener('input', (e) => { if (!e.isComposing) send(); });
         el.addEventListener('compositionend', send);
         el.addEventListener('keydown', (e) => {
@@ -64,9 +120,11 @@ export function createPanels(stage, act, focused) {
         el = document.createElement('label');
         const input = document.createElement('input');
         input.type = 'radio';
-        input.addEventListener('click', (e) => {
-          e.preventDefault();
-          act(c.name, Action.Click);
+        // The browser checks the button at once; once the engine has acted, the button
+        // shows the model's state again (a refused click unchecks it).
+        input.addEventListener('click', () => {
+          const restore = () => { input.checked = el.dataset.checked === '1'; };
+          act(c.name, Action.Click).then(restore, restore);
         });
         el.append(input, document.createElement('span'));
         break;
@@ -83,6 +141,7 @@ export function createPanels(stage, act, focused) {
         el = document.createElement('div');
         el.tabIndex = 0;
         el.setAttribute('role', 'listbox');
+        if (NAMES[c.name]) el.setAttribute('aria-label', NAMES[c.name]);
         el.addEventListener('click', (e) => {
           const row = e.target.closest('[data-row]');
           if (row) act(c.name, Action.Select, row.dataset.row);
@@ -115,7 +174,14 @@ export function createPanels(stage, act, focused) {
     return el;
   };
 
+  // The colour of the panel a control stands on.
+  const panelColour = (c) => {
+    for (let p = c; p; p = model.get(p.parent)) if (p.kind === 'panel') return p.color;
+    return '';
+  };
+
   const update = (c) => {
+    model.set(c.name, c);
     const el = elements.get(c.name) || make(c);
     const [left, top, right, bottom] = c.bounds;
     el.style.left = `${left}px`;
@@ -126,14 +192,17 @@ export function createPanels(stage, act, focused) {
     }
     el.hidden = !c.visible;
     el.style.font = `${c.font_bold ? 'bold ' : ''}${c.font_height}px ${c.font_proportional ? 'TamrikPGothic' : 'TamrikGothic'}`;
-    el.style.color = c.font_color;
+    el.style.color = readable(c.font_color, panelColour(c));
     switch (c.kind) {
       case 'panel':
         el.style.background = c.color;
         break;
       case 'label':
         el.textContent = c.caption;
-        el.style.whiteSpace = c.word_wrap ? 'normal' : 'nowrap';
+        // Runs of spaces are kept: captions line their words up over other controls. A line
+        // is the font's height, so that a label as high as its font shows its glyphs whole.
+        el.style.whiteSpace = c.word_wrap ? 'pre-wrap' : 'pre';
+        el.style.lineHeight = c.word_wrap ? '1.15' : '1';
         break;
       case 'button':
         el.textContent = c.caption;
@@ -142,6 +211,7 @@ export function createPanels(stage, act, focused) {
       case 'edit':
         if (el.value !== c.caption) el.value = c.caption;
         el.disabled = !c.enabled;
+        el.dataset.maxBytes = String(c.max_bytes || 0);
         break;
       case 'spin':
         el.firstChild.value = String(c.value);
@@ -150,6 +220,7 @@ export function createPanels(stage, act, focused) {
         break;
       case 'radio':
         el.firstChild.checked = c.checked;
+        el.dataset.checked = c.checked ? '1' : '0';
         el.firstChild.disabled = !c.enabled;
         el.lastChild.textContent = c.caption;
         break;
@@ -179,16 +250,113 @@ export function createPanels(stage, act, focused) {
     }
   };
 
+  // The smaller side of the smallest button in a panel, in model pixels.
+  const smallestButton = (panel) => {
+    let least = Infinity;
+    for (const b of panel.querySelectorAll('.control-button')) {
+      const [l, t, r, bt] = model.get(b.id).bounds;
+      least = Math.min(least, r - l, bt - t);
+    }
+    return least;
+  };
+
+  // Names an edit or a spin's field by the label standing on its row to its left, or by the
+  // words of the label just above it that are centred over it.
+  const nameField = (control, field) => {
+    if (field.hasAttribute('aria-label') || field.hasAttribute('aria-labelledby')) return;
+    const box = field.getBoundingClientRect();
+    if (!box.width) return;
+    let best = null;
+    let bestGap = Infinity;
+    for (const label of control.parentElement.querySelectorAll(':scope > .control-label')) {
+      const r = label.getBoundingClientRect();
+      const row = r.top < box.bottom && r.bottom > box.top && r.right <= box.left + 2;
+      if (row && box.left - r.right < bestGap) {
+        best = label;
+        bestGap = box.left - r.right;
+      }
+    }
+    if (best) {
+      field.setAttribute('aria-labelledby', best.id);
+      return;
+    }
+    const above = Array.from(control.parentElement.querySelectorAll(':scope > .control-label'))
+      .map((label) => ({ label, r: label.getBoundingClientRect() }))
+      .filter(({ label, r }) => r.bottom <= box.top + 2 && box.top - r.bottom <= box.height && label.firstChild)
+      .sort((a, b) => b.r.bottom - a.r.bottom);  // the nearest first
+    for (const { label } of above) {
+      const text = label.firstChild;
+      const words = [];
+      for (const m of text.data.matchAll(/\S+/g)) {
+        const range = document.createRange();
+        range.setStart(text, m.index);
+        range.setEnd(text, m.index + m[0].length);
+        const w = range.getBoundingClientRect();
+        const centre = (w.left + w.right) / 2;
+        if (centre > box.left && centre < box.right) words.push(m[0]);
+      }
+      if (words.length) {
+        field.setAttribute('aria-label', words.join(' '));
+        return;
+      }
+    }
+  };
+  const nameFields = (panel) => {
+    for (const el of panel.querySelectorAll('.control-edit, .control-spin')) {
+      if (!el.closest('[hidden]')) nameField(el, el.querySelector('input') || el);
+    }
+  };
+
+  // Scales each open panel (a control at the stage's top level) by its own transform: at the
+  // picture's scale, or on a small or touch screen as large as a finger needs and the shown
+  // area holds (never smaller than the picture's scale), about its own centre and moved
+  // into the shown area.
+  const placePanels = () => {
+    if (!view) return;
+    for (const el of stage.children) {
+      if (!el.classList.contains('control')) continue;
+      if (!el.hidden) nameFields(el);
+      const b = model.get(el.id).bounds;
+      const w = b[2] - b[0];
+      const h = b[3] - b[1];
+      let k = view.scale;
+      if (view.touch && !el.hidden && w > 0 && h > 0) {
+        const fits = Math.min(view.width / w, view.height / h);
+        k = Math.max(view.scale, Math.min(FINGER / smallestButton(el), fits));
+      }
+      if (k === view.scale) {
+        el.style.transform = '';
+        continue;
+      }
+      // The panel's corner in the shown area, then in the stage's pixels.
+      const centreX = view.left + (b[0] + w / 2) * view.scale;
+      const centreY = view.top + (b[1] + h / 2) * view.scale;
+      const x = Math.max(0, Math.min(view.width - w * k, centreX - (w * k) / 2));
+      const y = Math.max(0, Math.min(view.height - h * k, centreY - (h * k) / 2));
+      const dx = (x - view.left) / view.scale - b[0];
+      const dy = (y - view.top) / view.scale - b[1];
+      el.style.transformOrigin = '0 0';
+      el.style.transform = `translate(${dx}px, ${dy}px) scale(${k / view.scale})`;
+    }
+  };
+
   return {
+    // Where the stage stands: the shown area's size, the picture's corner in it and its
+    // scale, and whether panels are to be grown for a finger.
+    layOut(where) {
+      view = where;
+      placePanels();
+    },
     // Applies the model's changed controls and its focus.
     sync(json) {
-      const model = JSON.parse(json);
-      for (const c of model.controls) update(c);
-      if (model.focus && model.focus !== focus) {
-        const el = elements.get(model.focus);
+      const changes = JSON.parse(json);
+      for (const c of changes.controls) update(c);
+      if (changes.controls.length) placePanels();
+      if (changes.focus && changes.focus !== focus) {
+        const el = elements.get(changes.focus);
         const target = el && (el.querySelector('input') || el);
         if (target && !target.closest('[hidden]')) target.focus({ preventScroll: true });
-        focus = model.focus;
+        focus = changes.focus;
       }
     },
     // Whether a page element at this point belongs to a visible panel.

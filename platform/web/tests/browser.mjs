@@ -1,5 +1,6 @@
-// Headless Chromium for the page's tests and benchmark: the system's chromium, driven by
-// puppeteer-core, with the flags this closed machine needs; console errors are collected.
+// Headless Chromium (or Firefox ESR) for the page's tests and benchmark: the system's
+// browser, driven by puppeteer-core, with the flags this closed machine needs; console errors
+// are collected.
 import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -7,9 +8,21 @@ import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
 
+// Which browser the tests drive: Chromium, or Firefox ESR with TAMRIK_BROWSER=firefox.
+export const firefox = process.env.TAMRIK_BROWSER === 'firefox';
+
 export async function launch({ width = 640, height = 480 } = {}) {
-  const profile = mkdtempSync(path.join(os.tmpdir(), 'tamrik-chromium-'));
-  const browser = await puppeteer.launch({
+  const profile = mkdtempSync(path.join(os.tmpdir(), firefox ? 'tamrik-firefox-' : 'tamrik-chromium-'));
+  // Firefox through WebDriver BiDi, sound allowed without a gesture as in Chromium below.
+  const browser = firefox ? await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+    headless: true,
+    userDataDir: profile,
+    args: [`--width=${width}`, `--height=${height}`],
+    extraPrefsFirefox: { 'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0 },
+    defaultViewport: { width, height },
+  }) : await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
@@ -25,12 +38,17 @@ export async function launch({ width = 640, height = 480 } = {}) {
   return { browser, close };
 }
 
-// Opens url in a new tab of a browser or a browser context; errors logged by the page go
-// into errors.
-export async function open(browser, url, errors) {
+// The synthesizer's own notice, as it loads, that its build has no file system calls (it
+// reads the soundfont from memory); Firefox passes its audio worklet's log on to the page.
+const SYNTH_NOTICE = /^fluidsynth: error: function \w+ is a stub/;
+
+// Opens url in a new tab of a browser or a browser context (in a viewport of its own when
+// given); errors logged by the page go into errors.
+export async function open(browser, url, errors, viewport = null) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   page.on('console', (m) => {
-    if (m.type() === 'error') errors.push(`console: ${m.text()}`);
+    if (m.type() === 'error' && !SYNTH_NOTICE.test(m.text())) errors.push(`console: ${m.text()}`);
   });
   page.on('pageerror', (e) => errors.push(`page: ${e.message}`));
   page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));

@@ -1,7 +1,11 @@
 // Plays a tamrik-run input script on the page through real browser input: the pointer and
 // the keys through Chromium's input events, panel actions as clicks and typing on the page's
 // elements, message boxes answered by clicking their buttons. Moves are given in the
-// runner's screen pixels; offset turns them into the page's canvas pixels.
+// runner's screen pixels; offset turns them into the page's canvas pixels. With touch set,
+// clicks are a finger's taps (on the canvas at the pointer's last place, on the panels'
+// elements); the pointer's moves stay, as the runner's script has them.
+
+import { firefox } from './browser.mjs';
 
 // Parses "T VERB ARGS" lines (as the runner does; "widget NAME text" keeps the rest).
 export function parseScript(text) {
@@ -26,8 +30,10 @@ const MOD_KEYS = { shift: 'Shift', ctrl: 'Control', alt: 'Alt' };
 const ENGINE_KEYS = { pageup: 'PageUp', pagedown: 'PageDown', up: 'ArrowUp', down: 'ArrowDown', esc: 'Escape', a: 'a' };
 
 export class Driver {
-  constructor(page, { offsetX = 0, offsetY = 0 } = {}) {
+  constructor(page, { offsetX = 0, offsetY = 0, touch = false } = {}) {
     this.page = page;
+    this.touch = touch;
+    this.at = [0, 0];  // where the pointer last moved, in the page's CSS pixels
     this.offsetX = offsetX;
     this.offsetY = offsetY;
     this.answers = [];
@@ -40,7 +46,12 @@ export class Driver {
       const b = c.getBoundingClientRect();
       return { left: b.left, top: b.top, width: b.width, height: b.height };
     });
-    return [r.left + ((x + 0.5) * r.width) / 640, r.top + ((y + 0.5) * r.height) / 480];
+    // Firefox's WebDriver moves the pointer to whole CSS pixels: the point is the whole
+    // pixel inside the canvas pixel (where the canvas is shown at 1:1 or larger; smaller,
+    // not every canvas pixel has one).
+    const at = (start, v, size, whole) => start + ((v + 0.5) * size) / whole;
+    const point = [at(r.left, x, r.width, 640), at(r.top, y, r.height, 480)];
+    return firefox ? point.map(Math.floor) : point;
   }
 
   // Runs ticks until the page's tick count reaches target, answering message boxes.
@@ -81,9 +92,12 @@ export class Driver {
     switch (ev.verb) {
       case 'move': {
         const [x, y] = await this.clientPoint(Number(a0) - this.offsetX, Number(a1) - this.offsetY);
+        this.at = [x, y];
         await page.mouse.move(x, y);
         break;
       }
+      // A press held over ticks stays the mouse's: a finger's press reaches the game only
+      // when it lifts.
       case 'down':
         await page.mouse.down({ button: a0 === 'right' ? 'right' : 'left' });
         break;
@@ -91,6 +105,10 @@ export class Driver {
         await page.mouse.up();
         break;
       case 'click':
+        if (this.touch && a0 !== 'right') {
+          await page.touchscreen.tap(...this.at);
+          break;
+        }
         await page.mouse.down({ button: a0 === 'right' ? 'right' : 'left' });
         await page.mouse.up({ button: a0 === 'right' ? 'right' : 'left' });
         break;
@@ -125,9 +143,10 @@ export class Driver {
   async widget(name, action, argument) {
     const { page } = this;
     const id = `#${name}`;
+    const click = (selector) => (this.touch ? page.tap(selector) : page.click(selector));
     switch (action) {
       case 'click':
-        await page.click(id);
+        await click(id);
         break;
       case 'dblclick': {
         const field = (await page.$(`${id} .spin-field`)) ? `${id} .spin-field` : id;
@@ -138,17 +157,19 @@ export class Driver {
         // The whole text replaced at once, as an input method commits it.
         await page.focus(id);
         await page.$eval(id, (el) => el.select());
-        if (argument) await page.keyboard.sendCharacter(argument);
+        // Firefox's WebDriver takes one character at a time: the edit then sees each prefix.
+        if (argument && firefox) for (const ch of argument) await page.keyboard.sendCharacter(ch);
+        else if (argument) await page.keyboard.sendCharacter(argument);
         else await page.keyboard.press('Backspace');
         break;
       case 'select':
-        await page.click(`${id} [data-row="${argument}"]`);
+        await click(`${id} [data-row="${argument}"]`);
         break;
       case 'up':
-        await page.click(`${id} .spin-up`);
+        await click(`${id} .spin-up`);
         break;
       case 'down':
-        await page.click(`${id} .spin-down`);
+        await click(`${id} .spin-down`);
         break;
       case 'enter':
         await page.focus(id);
@@ -163,6 +184,9 @@ export class Driver {
 
   // Plays events up to and including tick last (each applied just before its tick).
   async play(events, last, onTick) {
+    // The pointer starts on the canvas's corner, wherever the page has put the canvas.
+    this.at = await this.clientPoint(0, 0);
+    await this.page.mouse.move(...this.at);
     let i = 0;
     for (let t = 1; t <= last; ) {
       while (i < events.length && events[i].tick < t) ++i;

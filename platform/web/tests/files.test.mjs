@@ -7,7 +7,7 @@ import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, 
 import os from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
-import { open, pageAndBrowser } from './browser.mjs';
+import { firefox, open, pageAndBrowser } from './browser.mjs';
 import { Driver } from './drive.mjs';
 import { build, gameDifferences, OFFSET, replay, route } from './reference.mjs';
 
@@ -81,7 +81,9 @@ test('a desktop slot uploaded to the page survives a reload and loads as in the 
   await context.close();
 });
 
-test('a game folder whose names are in lower case plays as the built-in demo', async () => {
+test('a game folder whose names are in lower case plays as the built-in demo', {
+  skip: firefox && 'Firefox\'s WebDriver cannot pick a folder',
+}, async () => {
   // The demo title as a player's copy: every folder and file name in lower case.
   const copy = path.join(work, 'MyCopy', 'tamrik');
   cpSync(path.join(build, 'demo', 'data'), copy, { recursive: true });

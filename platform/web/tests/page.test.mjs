@@ -1,6 +1,7 @@
 // The page's own behaviour: the game ticks from the browser's frame callback while its tab
 // is shown, and stands still, its music's audio clock with it, while the tab is in the
-// background; a finger's tap is a click.
+// background; no control of the menu stops it, and the page says so once the game has
+// really ended; a finger's tap is a click.
 // Needs TAMRIK_WEB_PAGE (the browser build's page/).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -36,6 +37,63 @@ test('the game ticks while its tab is shown and stands still in the background',
   assert.ok(await waitForTicks(10) >= 10, 'the game goes on when the tab comes back');
   await other.close();
   assert.deepEqual(errors, []);
+});
+
+test('the menu\'s controls leave the game ticking; the ended notice shows once it ends', async () => {
+  const errors = [];
+  const page = await open(session.browser, session.address, errors);
+  const count = () => page.evaluate(() => window.tamrik.tickTimes().length);
+  const goesOn = async (where) => {
+    const from = await count();
+    await page.waitForFunction((n) => window.tamrik.tickTimes().length >= n, { timeout: 10000 }, from + 10)
+      .catch(() => assert.fail(`${where}: the game stopped ticking`));
+  };
+  const status = () => page.$eval('#status', (el) => ({ text: el.textContent, shown: getComputedStyle(el).display !== 'none' }));
+  await page.mouse.click(320, 240);  // sound starts with the first click
+  await goesOn('after the first click');
+  assert.equal((await status()).shown, false, 'the sound notice is gone');
+
+  await page.click('#menu-button');
+  const b = await (await page.$('#volume')).boundingBox();
+  const y = b.y + b.height / 2;
+  await page.mouse.move(b.x + b.width - 2, y);
+  await page.mouse.down();
+  await page.mouse.move(b.x + b.width / 2, y, { steps: 4 });
+  await page.mouse.up();
+  await goesOn('after dragging the slider');
+  await page.mouse.click(b.x + 4, y);
+  await goesOn('after a click on the slider');
+  await page.focus('#volume');
+  await page.keyboard.press('ArrowRight');
+  await goesOn('after an arrow key on the slider');
+  await page.keyboard.press('Escape');
+  assert.equal(await page.$eval('#menu', (m) => m.hidden), true, 'Escape closes the menu');
+  await page.click('#menu-button');
+  await page.mouse.click(100, 400);
+  assert.equal(await page.$eval('#menu', (m) => m.hidden), true, 'a click beside it closes the menu');
+  await goesOn('after the menu');
+  const volume = await page.$eval('#volume', (el) => Number(el.value));
+  assert.equal(JSON.parse(await page.evaluate(() => window.tamrik.state())).options.music_volume, volume);
+
+  // The settings panel (a second right click) and its end button, confirmed.
+  for (let i = 0; i < 2; ++i) {
+    await page.mouse.click(100, 100, { button: 'right' });
+    await goesOn('after a right click');
+  }
+  await page.waitForSelector('#EndButton:not([disabled])', { visible: true });
+  // A sound source clicked shows as chosen at once, and the one before as no longer.
+  const radios = () => page.$$eval('.control-radio input', (all) => all.map((r) => r.checked));
+  const before = await radios();
+  const other = before.indexOf(false);
+  await page.click(`.control-radio:nth-of-type(${other + 1}) input`);
+  await goesOn('after a sound source');
+  assert.deepEqual(await radios(), before.map((_, i) => i === other));
+  await page.click('#EndButton');
+  await (await page.waitForSelector('dialog#message-box[open] button[data-answer="OK"]')).click();
+  await page.waitForFunction(() => document.body.classList.contains('ended'));
+  assert.deepEqual(await status(), { text: 'ゲームは終了しました。ページを読み込み直すと最初から始まります。', shown: true });
+  assert.deepEqual(errors, []);
+  await page.close();
 });
 
 test('a tap of a finger on the canvas is a click', async () => {

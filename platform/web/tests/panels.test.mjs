@@ -1,14 +1,15 @@
 // The page's panels: every control of the name entry stands where the engine's model puts
 // it, scaled with the canvas, and the name edits take Japanese through an input method (the
 // text under composition reaches the game only when it is committed; a character without a
-// Shift-JIS form is refused and the edit shows the game's text again).
+// Shift-JIS form is refused and the edit shows the game's text again, a text too long is cut
+// where typing would have stopped); the help label's words stand over their edits.
 // Needs TAMRIK_BUILD (the desktop build) and TAMRIK_WEB_PAGE (the browser build's page/).
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { open, pageAndBrowser } from './browser.mjs';
+import { firefox, open, pageAndBrowser } from './browser.mjs';
 import { Driver } from './drive.mjs';
 import { OFFSET, route } from './reference.mjs';
 
@@ -68,7 +69,22 @@ test('the name entry\'s controls stand at the model\'s pixels, scaled with the c
   }
 });
 
-test('a name edit takes Japanese through an input method', async () => {
+test('the help label keeps its spaces: each word stands over its edit, its glyphs whole', async () => {
+  const label = await page.$eval('#NameHelpLabel', (el) => {
+    const range = document.createRange();
+    const text = el.firstChild;
+    range.setStart(text, text.length - 2);
+    range.setEnd(text, text.length);
+    return { name: range.getBoundingClientRect().left, overflow: el.scrollHeight - el.clientHeight };
+  });
+  const edit = await page.$eval('#FirstNameEdit', (el) => el.getBoundingClientRect().left);
+  assert.ok(Math.abs(label.name - edit) < 12, `名前 at ${label.name}, its edit at ${edit}`);
+  assert.ok(label.overflow <= 1, `the label overflows by ${label.overflow} px`);  // a pixel of rounding
+});
+
+test('a name edit takes Japanese through an input method', {
+  skip: firefox && 'Firefox\'s WebDriver has no input method',
+}, async () => {
   const before = (await model()).FirstNameEdit.caption;
   await page.focus('#FirstNameEdit');
   await page.$eval('#FirstNameEdit', (el) => el.select());
@@ -78,6 +94,15 @@ test('a name edit takes Japanese through an input method', async () => {
   await cdp.send('Input.insertText', { text: 'ハル' });
   assert.equal((await model()).FirstNameEdit.caption, 'ハル');
   assert.equal(await page.$eval('#FirstNameEdit', (el) => el.value), 'ハル');
+  // A commit longer than the edit holds (12 bytes into 8) is cut after its last whole
+  // character that fits, as typing stops there.
+  await page.$eval('#FirstNameEdit', (el) => el.select());
+  await cdp.send('Input.insertText', { text: 'あいうえおか' });
+  assert.equal((await model()).FirstNameEdit.caption, 'あいうえ');
+  await page.evaluate(() => window.tamrik.advance(1));
+  assert.equal(await page.$eval('#FirstNameEdit', (el) => el.value), 'あいうえ');
+  await page.$eval('#FirstNameEdit', (el) => el.select());
+  await cdp.send('Input.insertText', { text: 'ハル' });
   // A character that the game's text cannot hold: the game keeps its name and the edit shows it.
   await page.keyboard.sendCharacter('😀');
   await page.evaluate(() => window.tamrik.advance(0));
