@@ -30,7 +30,7 @@ install_missing --no-install-recommends -- \
   qt6-base-dev libgl-dev \
   libsdl2-mixer-dev \
   libarchive-dev libxcb1-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev \
-  xorriso dpkg-dev file \
+  xorriso dpkg-dev file lintian appstream \
   fonts-ipafont-gothic timgm6mb-soundfont \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth openbox xdotool imagemagick x11-utils \

@@ -28,15 +28,18 @@ namespace fs = std::filesystem;
 using namespace tamrik;
 
 constexpr const char* kUsage =
-    "usage: setup [MEDIUM] [--reinstall] [--screenshot FILE.png]\n"
-    "       setup --install DIR [MEDIUM] [--copy]\n"
-    "       setup --medium-info MEDIUM\n"
+    "usage: tamrik-setup [MEDIUM] [--reinstall] [--screenshot FILE.png]\n"
+    "       tamrik-setup --install DIR [MEDIUM] [--copy]\n"
+    "       tamrik-setup --medium-info MEDIUM\n"
+    "(On the distribution medium this program is setup, beside the game folder TAMRIK/.)\n"
     "\n"
     "Installs the game from its medium into a folder you choose and records it in the\n"
     "settings file MORVANE.INI; once the game is installed, starts it without a window.\n"
-    "The medium is, in this order: the folder TAMRIK/ beside this program, MEDIUM (a folder\n"
-    "holding TAMRIK/, the TAMRIK/ folder itself, or a disc image .iso), a mounted volume\n"
+    "The medium is, in this order: MEDIUM (a folder holding TAMRIK/, the TAMRIK/ folder\n"
+    "itself, or a disc image), the folder TAMRIK/ beside this program, a mounted volume\n"
     "holding TAMRIK/DATA00, the demo title installed with the programs; else a dialog asks.\n"
+    "Disc images are read in place: ISO 9660 (.iso) and raw images BIN/CUE, CCD/IMG (with\n"
+    "or without SUB) and MDF/MDS.\n"
     "The original TAMRIK.EXE is never copied or started: this project's engine is installed.\n"
     "\n"
     "  --install DIR          install into DIR/TAMRIK/ without a window (messages go to\n"

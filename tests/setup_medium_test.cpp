@@ -381,7 +381,9 @@ class SmallVolume {
         0;
   }
   ~SmallVolume() {
-    if (mounted_) std::system(("umount '" + dir_.str() + "'").c_str());
+    if (!mounted_) return;
+    // An unmount that fails leaves only the test's folder behind: nothing to report.
+    [[maybe_unused]] const int status = std::system(("umount '" + dir_.str() + "'").c_str());
   }
   bool mounted() const { return mounted_; }
   std::string str() const { return dir_.str(); }

@@ -100,7 +100,7 @@ demo_inst=$HOME/.local/share/tamrik-demo/TAMRIK
 [ ! -e "$HOME/.config/MORVANE.INI" ] || fail "the demo wrote the player's settings file"
 
 # 2. The player's own game, installed from its folder and played in place.
-"$work/prefix/bin/tamrik-setup" --install "$HOME/Games" "$own" >"$work/own-setup.log" 2>&1 ||
+"$work/prefix/games/tamrik-setup" --install "$HOME/Games" "$own" >"$work/own-setup.log" 2>&1 ||
   { cat "$work/own-setup.log"; fail "the player's game did not install"; }
 own_inst=$HOME/Games/TAMRIK
 grep -qx "ExePath=$own_inst/" "$HOME/.config/MORVANE.INI" || fail "the player's installation is not recorded"
@@ -110,7 +110,7 @@ before=$(slots "$demo_inst"/DATA0* "$own_inst"/DATA0*)
 # 3. Started again, through each entry.
 "$build/medium/setup" >"$work/demo-again.log" 2>&1
 check_start "the setup beside the demo" "$HOME/.config/tamrik-demo/" demo
-(cd "$HOME" && PATH="$work/prefix/bin:$PATH" $entry_command) >"$work/entry.log" 2>&1
+(cd "$HOME" && PATH="$work/prefix/games:$PATH" $entry_command) >"$work/entry.log" 2>&1
 check_start "the desktop entry" "$HOME/.config/" magenta
 grep -qx "DatPath=$own/TAMRIK/" "$HOME/.config/MORVANE.INI" || fail "the player's game plays other data"
 grep -qx "DatPath=$build/medium/TAMRIK/" "$HOME/.config/tamrik-demo/MORVANE.INI" ||
