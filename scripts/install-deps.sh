@@ -33,7 +33,7 @@ install_missing --no-install-recommends -- \
   xorriso dpkg-dev file lintian appstream \
   fonts-ipafont-gothic timgm6mb-soundfont \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth openbox xdotool imagemagick x11-utils \
+  xvfb xauth openbox xdotool imagemagick x11-utils python3 \
   clang libclang-rt-14-dev
 
 ((web_too)) || exit 0
