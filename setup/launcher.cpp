@@ -52,7 +52,9 @@ std::optional<std::string> Launcher::DataFolder(const Installation& where,
     if (auto m = OpenMedium(recorded, MediumOrigin::Recorded); m && plays(*m)) return m->path;
   }
   std::vector<Medium> found;
-  if (medium_) found.push_back(*medium_);
+  // The demo installed with the programs is no disc the player offered to another game.
+  const bool fallback = medium_ && medium_->origin == MediumOrigin::InstalledDemo && !where.demo;
+  if (medium_ && !fallback) found.push_back(*medium_);
   for (Medium& m : FindAllOnMountedVolumes(mounts_())) found.push_back(std::move(m));
   for (const Medium& m : found) {
     if (!plays(m)) continue;

@@ -547,6 +547,17 @@ TEST_F(OriginalMedium, TheDemoAndThePlayersGameKeepInstallationsOfTheirOwn) {
   EXPECT_EQ(starter.folders, std::vector<std::string>{windir_.str()});
   EXPECT_EQ(Setting("DatPath"), Upper() + "TAMRIK/");
   EXPECT_EQ(demo_setting("DatPath"), demo + "TAMRIK/");
+
+  // The player's disc gone: the disc is asked for; the installed demo is no other game.
+  fs::rename(Upper() + "TAMRIK", target_.str() + "away");
+  dialogs_.shown.clear();
+  RecordingStarter none;
+  Installer again(dialogs_, none, installed_demo, engine());
+  again.SetMountTable([] { return std::vector<Volume>{}; });
+  EXPECT_TRUE(again.StartGame());
+  fs::rename(target_.str() + "away", Upper() + "TAMRIK");
+  EXPECT_TRUE(none.started.empty());
+  EXPECT_EQ(DialogTexts(), std::vector<std::string>{std::string(kInsertDisc)});
 }
 
 TEST_F(OriginalMedium, TheLauncherNeverPlaysAnotherGamesData) {
