@@ -181,6 +181,17 @@ def toggles_always_return_to_full_screen(game):
         assert "Mode=fullscreen" in options_file(game.settings)
 
 
+def assert_dialog_above(game, failure):
+    """Once the window manager has settled: the options dialog is open and stacked above the game."""
+    time.sleep(1.0)
+    windows = game.desktop.windows(game.process.pid)
+    assert len(windows) == 2, "the dialog went away"
+    main = game.window()
+    dialog = [w for w in windows if w != main][0]
+    stack = game.desktop.stacking()
+    assert stack.index(dialog) > stack.index(main), failure
+
+
 def the_dialog_stays_above_the_game(game):
     wait_for("full screen", game.full_screen)
     game.key("F1")
@@ -192,23 +203,11 @@ def the_dialog_stays_above_the_game(game):
     # The third control of the dialog is the window mode: "Desktop window".
     game.desktop.xdotool("key", "Tab", "Tab", "Down")
     wait_for("the desktop window", lambda: "Mode=window" in options_file(game.settings))
-    time.sleep(1.0)
-    windows = game.desktop.windows(game.process.pid)
-    assert len(windows) == 2, "the dialog went away"
-    main = game.window()
-    dialog = [w for w in windows if w != main][0]
-    stack = game.desktop.stacking()
-    assert stack.index(dialog) > stack.index(main), "the game's window covers the dialog"
+    assert_dialog_above(game, "the game's window covers the dialog")
     # And back to full screen from the dialog.
     game.desktop.xdotool("key", "Up")
     wait_for("full screen", lambda: "Mode=fullscreen" in options_file(game.settings))
-    time.sleep(1.0)
-    windows = game.desktop.windows(game.process.pid)
-    assert len(windows) == 2, "the dialog went away"
-    main = game.window()
-    dialog = [w for w in windows if w != main][0]
-    stack = game.desktop.stacking()
-    assert stack.index(dialog) > stack.index(main), "the full-screen game covers the dialog"
+    assert_dialog_above(game, "the full-screen game covers the dialog")
     game.desktop.xdotool("key", "Escape")
     wait_for("the dialog closed", lambda: len(game.desktop.windows(game.process.pid)) == 1)
 
