@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-// The page's script object: Module.tamrikPage (platform/web/page/engine_bridge.js).
+// The page's script object: Module.tamrikPage (made in platform/web/page/main.js).
 
 EM_JS(char*, tamrik_decode_sjis, (const std::uint8_t* bytes, int length), {
   const text = Module.tamrikPage.codec.decode(HEAPU8.subarray(bytes, bytes + length));

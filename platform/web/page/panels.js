@@ -359,9 +359,5 @@ export function createPanels(stage, act, focused) {
         focus = changes.focus;
       }
     },
-    // Whether a page element at this point belongs to a visible panel.
-    covers(target) {
-      return !!(target && target.closest && target.closest('.control'));
-    },
   };
 }

@@ -3,6 +3,8 @@
 // visit starts at once. Slot files are the desktop's very bytes: they can be downloaded and
 // uploaded, and a game moves between the two.
 export const SLOT_SIZE = 1088;
+// Every slot file, the start-up slot DATA00 too, begins with "Morvane" and a zero byte.
+const SIGNATURE = [0x4d, 0x6f, 0x72, 0x76, 0x61, 0x6e, 0x65, 0x00];
 const ROOT = '/persist';
 export const PATHS = {
   demoData: '/demo/data/',
@@ -81,21 +83,22 @@ export function createStorage(Module) {
     },
 
     // Takes the player's own game from a list of { path, file } (a folder picked or dropped):
-    // the folder holding DATA00 beside SNX (any letter case) is the game's data folder; slot
-    // files DATA01-DATA06 are taken from it or from the folder above it (an install folder
-    // holding its copy of the medium). Returns an error text, or '' when the game was taken.
+    // the game's data folder is the one nearest the top whose DATA00 (any letter case) starts
+    // with the slot signature, the rule the installer recognises a medium by; slot files
+    // DATA01-DATA06 are taken from it or from the folder above it (an install folder holding
+    // its copy of the medium). Returns an error text, or '' when the game was taken.
     async importGame(entries) {
       const paths = entries.map((e) => e.path.replace(/\\/g, '/').replace(/^\/+/, ''));
       const dirOf = (p) => (p.includes('/') ? p.slice(0, p.lastIndexOf('/') + 1) : '');
       const nameOf = (p) => p.slice(p.lastIndexOf('/') + 1);
       let root = null;
-      for (const p of paths) {
-        if (nameOf(p).toUpperCase() !== 'DATA00') continue;
-        const dir = dirOf(p);
-        const hasScenario = paths.some((q) => q.toUpperCase().startsWith(`${dir}SNX/`.toUpperCase()));
-        if (hasScenario && (root === null || dir.length < root.length)) root = dir;
+      for (let i = 0; i < entries.length; ++i) {
+        const dir = dirOf(paths[i]);
+        if (nameOf(paths[i]).toUpperCase() !== 'DATA00' || (root !== null && dir.length >= root.length)) continue;
+        const head = new Uint8Array(await entries[i].file.slice(0, SIGNATURE.length).arrayBuffer());
+        if (SIGNATURE.every((b, k) => head[k] === b)) root = dir;
       }
-      if (root === null) return 'ゲームのフォルダ（DATA00 と SNX のあるフォルダ）が見つかりません。';
+      if (root === null) return 'ゲームのフォルダ（署名のある DATA00 のあるフォルダ）が見つかりません。';
       const parent = root ? dirOf(root.slice(0, -1)) : null;
       removeTree(PATHS.game.slice(0, -1));
       ensureDir(PATHS.game);

@@ -3,7 +3,7 @@
 // storage), and a game folder with names in another letter case plays as the built-in demo.
 // Needs TAMRIK_BUILD (the desktop build) and TAMRIK_WEB_PAGE (the browser build's page/).
 import assert from 'node:assert/strict';
-import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, statSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
@@ -77,6 +77,21 @@ test('a desktop slot uploaded to the page survives a reload and loads as in the 
   const { state } = await playRoute(page, r);
   assert.deepEqual(gameDifferences(state, reference.state), []);
   assert.equal(state.ended, true);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a folder whose DATA00 bears no slot signature is no game, as on the desktop', {
+  skip: firefox && 'Firefox\'s WebDriver cannot pick a folder',
+}, async () => {
+  const copy = path.join(work, 'NotAGame', 'TAMRIK');
+  cpSync(path.join(build, 'demo', 'data'), copy, { recursive: true });
+  writeFileSync(path.join(copy, 'DATA00'), Buffer.alloc(1088));
+  const errors = [];
+  const { context, page } = await freshPage(errors, '');
+  await (await page.$('#folder-input')).uploadFile(path.join(work, 'NotAGame'));
+  await page.waitForFunction(() => document.getElementById('menu-note').textContent.includes('DATA00'));
+  assert.equal(await page.evaluate(() => window.tamrik.game()), 'demo');
   assert.deepEqual(errors, []);
   await context.close();
 });
