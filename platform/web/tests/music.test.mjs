@@ -11,18 +11,17 @@
 // (default em++) may point elsewhere.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {readFile, mkdtemp, rm} from 'node:fs/promises';
-import http from 'node:http';
+import {mkdtemp, rm, writeFile} from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import puppeteer from 'puppeteer-core';
+import {serve} from '../serve.mjs';
+import {launch} from './browser.mjs';
 
 const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const repoDir = path.resolve(webDir, '../..');
 const soundDir = path.resolve(process.argv[2] ?? path.join(repoDir, 'build/demo/data/SOUND'));
 const soundfont = process.env.SOUNDFONT ?? '/usr/share/sounds/sf2/TimGM6mb.sf2';
-const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const synthDir = path.join(webDir, 'node_modules/js-synthesizer');
 const profile = await mkdtemp(path.join(os.tmpdir(), 'tamrik-music-test-'));
 
@@ -38,15 +37,18 @@ function buildHarness() {
   return output;
 }
 
-// URL path -> file, laid out as the page serves them.
-const files = {
+// URL path -> file or folder, laid out as the page serves them; the test page and the
+// harness are in the profile folder.
+buildHarness();
+const mounts = {
+  '/': profile,
+  '/harness/': profile,
+  '/sound/': soundDir,
   '/js/music.js': path.join(webDir, 'js/music.js'),
   '/js/synth/js-synthesizer.min.js': path.join(synthDir, 'dist/js-synthesizer.min.js'),
   '/js/synth/js-synthesizer.worklet.min.js': path.join(synthDir, 'dist/js-synthesizer.worklet.min.js'),
   '/js/synth/libfluidsynth-2.4.6.js': path.join(synthDir, 'externals/libfluidsynth-2.4.6.js'),
   '/sf2/TimGM6mb.sf2': soundfont,
-  '/harness/player.js': buildHarness(),
-  '/harness/player.wasm': path.join(profile, 'player.wasm'),
 };
 
 // The test page: the music object and a meter on its output.
@@ -85,35 +87,9 @@ const page = `<!doctype html><meta charset="utf-8"><title>music</title><link rel
 const kSilent = 1e-4;
 const kSounding = 1e-2;
 
-function serve() {
-  const server = http.createServer(async (request, response) => {
-    const url = new URL(request.url, 'http://localhost').pathname;
-    const types = {'.js': 'text/javascript', '.wasm': 'application/wasm'};
-    try {
-      if (url === '/') {
-        response.writeHead(200, {'content-type': 'text/html'}).end(page);
-        return;
-      }
-      const file = url.startsWith('/sound/') ? path.join(soundDir, path.basename(url)) : files[url];
-      if (!file) throw new Error('not served');
-      const body = await readFile(file);
-      response.writeHead(200, {'content-type': types[path.extname(file)] ?? 'application/octet-stream'});
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-const server = await serve();
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${path.join(profile, 'chromium')}`],
-});
+await writeFile(path.join(profile, 'index.html'), page);
+const {server, address} = await serve(mounts);
+const {browser, close} = await launch();
 const errors = [];
 let failures = 0;
 
@@ -134,7 +110,7 @@ try {
   });
   tab.on('pageerror', (e) => errors.push(e.message));
   tab.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
-  await tab.goto(`http://127.0.0.1:${server.address().port}/`);
+  await tab.goto(address);
 
   for (const [kind, file] of [['wave', 'BGM01.WAV'], ['midi', 'BGM01.MID']]) {
     await check(`${kind}: sounds, and is silent at volume 0 and after stop`, async () => {
@@ -282,7 +258,7 @@ try {
     assert.deepEqual(errors, []);
   });
 } finally {
-  await browser.close();
+  await close();
   server.close();
   await rm(profile, {recursive: true, force: true});
 }
