@@ -218,9 +218,14 @@ Next Installer::Button1Click(const std::string& chosen_folder) {
         return Next::End;
     }
   }
+  if (game_ && !RecordGame(instdir_, *game_)) {
+    dialogs_.Show(DialogKind::Error,
+                  std::string(kFileError) + "\n" + instdir_ + std::string(kGameIdFile),
+                  {DialogButton::OK});
+    return Next::Stay;
+  }
   const std::string settings = SettingsFile();
-  if ((game_ && !RecordGame(instdir_, *game_)) ||
-      !WriteProfileString(settings, kSettingsSection, "ExePath", instdir_) ||
+  if (!WriteProfileString(settings, kSettingsSection, "ExePath", instdir_) ||
       (medium_ && !WriteProfileString(settings, kSettingsSection, kMediumKey, medium_->path))) {
     dialogs_.Show(DialogKind::Error, std::string(kFileError) + "\n" + settings, {DialogButton::OK});
     return Next::Stay;
