@@ -37,7 +37,7 @@ std::optional<std::string> Launcher::DataFolder(const Installation& where,
   // records it from then on.
   const auto plays = [&](const Medium& m) {
     if (m.kind != MediumKind::Folder) return false;  // an image plays from its copy on disk
-    const std::optional<GameId> id = IdentifyGame(m);
+    const std::optional<GameId> id = medium_ && &m == &*medium_ ? medium_game_ : IdentifyGame(m);
     if (!id) return false;
     const bool same = owner ? *id == *owner : id->demo == where.demo;
     if (!same) {
@@ -51,23 +51,23 @@ std::optional<std::string> Launcher::DataFolder(const Installation& where,
   if (recorded != "x") {
     if (auto m = OpenMedium(recorded, MediumOrigin::Recorded); m && plays(*m)) return m->path;
   }
-  std::vector<Medium> found;
-  // The demo installed with the programs is no disc the player offered to another game.
-  const bool fallback = medium_ && medium_->origin == MediumOrigin::InstalledDemo && !where.demo;
-  if (medium_ && !fallback) found.push_back(*medium_);
-  for (Medium& m : FindAllOnMountedVolumes(mounts_())) found.push_back(std::move(m));
-  for (const Medium& m : found) {
-    if (!plays(m)) continue;
+  const auto take = [&](const Medium& m) {
     if (m.path != recorded)
       WriteProfileString(where.SettingsFile(), kSettingsSection, kMediumKey, m.path);
     return m.path;
+  };
+  // The demo installed with the programs is no disc the player offered to another game.
+  const bool fallback = medium_ && medium_->origin == MediumOrigin::InstalledDemo && !where.demo;
+  if (medium_ && !fallback && plays(*medium_)) return take(*medium_);
+  for (const Medium& m : FindAllOnMountedVolumes(mounts_())) {
+    if (plays(m)) return take(m);
   }
   return std::nullopt;
 }
 
 bool Launcher::StartGame() {
-  const std::optional<GameId> found = medium_ ? IdentifyGame(*medium_) : std::nullopt;
-  Installation where = InstallationFor(found && found->demo);
+  medium_game_ = medium_ ? IdentifyGame(*medium_) : std::nullopt;
+  Installation where = InstallationFor(medium_game_ && medium_game_->demo);
   if (where.demo && medium_ && medium_->origin == MediumOrigin::InstalledDemo &&
       InstalledFolder(PlayerInstallation())) {
     where = PlayerInstallation();

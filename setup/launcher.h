@@ -51,6 +51,7 @@ class Launcher {
   Dialogs& dialogs_;
   ProcessStarter& starter_;
   std::optional<Medium> medium_;
+  std::optional<GameId> medium_game_;  // the game on medium_, read once per start
   std::function<std::vector<Volume>()> mounts_ = ReadMountTable;
 };
 

@@ -17,6 +17,10 @@ import sys
 import tempfile
 import time
 
+# The demo installed for a real engine window, as the window benchmark installs it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench"))
+from window_cpu import install  # noqa: E402
+
 SCREEN = (1024, 768)
 SKIPPED = 77
 
@@ -92,18 +96,6 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
-
-
-def install(root, binary, data, slot):
-    game = os.path.join(root, "TAMRIK")
-    settings = os.path.join(root, "settings")
-    os.makedirs(game)
-    os.makedirs(settings)
-    shutil.copy2(binary, os.path.join(game, "tamrik"))
-    shutil.copy2(slot, os.path.join(game, "DATA00"))
-    with open(os.path.join(settings, "MORVANE.INI"), "w") as f:
-        f.write(f"[TAMRIK]\nDatPath={os.path.abspath(data)}/\n")
-    return os.path.join(game, "tamrik"), settings
 
 
 def options_file(settings):

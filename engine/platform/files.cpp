@@ -1,7 +1,5 @@
 #include "engine/platform/files.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -145,7 +145,7 @@ bool WriteProfileString(const std::string& file, std::string_view section, std::
            : std::string_view();
   const std::string updated = UpdateProfileText(text, section, key, value);
   // A fresh home has no settings folder yet: the first setting written makes it.
-  if (const std::string folder = FolderOf(ResolvePath(file)); !folder.empty()) {
+  if (const std::string folder = FolderOf(ResolvePath(file)); !data && !folder.empty()) {
     std::filesystem::create_directories(folder, ec);
   }
   return WriteFileAtomically(file, std::vector<std::uint8_t>(updated.begin(), updated.end()));

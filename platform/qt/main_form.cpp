@@ -33,12 +33,11 @@ MainForm::MainForm() {
   mode_ = LoadWindowMode();
   // The canvas takes the client area's size before the window first shows.
   const QScreen* screen = QGuiApplication::primaryScreen();
-  client_size_ = mode_.windowed
-                     ? PlaceDesktopWindow(screen->availableGeometry(), frame_,
-                                          QSize(mode_.width, mode_.height), SmallestClient({}),
-                                          std::nullopt)
-                           .size()
-                     : screen->size();
+  client_size_ = mode_.windowed ? PlaceDesktopWindow(screen->availableGeometry(), frame_,
+                                                     QSize(mode_.width, mode_.height),
+                                                     SmallestClient({}), std::nullopt)
+                                      .size()
+                                : screen->size();
   resize(client_size_);
   timer_.setTimerType(Qt::PreciseTimer);
   timer_.setInterval(20);
@@ -67,8 +66,12 @@ void MainForm::Attach(Engine& engine) {
   views_ = std::make_unique<PanelViews>(engine, this);
 }
 
-int MainForm::ScreenWidth() const { return client_size_.width(); }
-int MainForm::ScreenHeight() const { return client_size_.height(); }
+int MainForm::ScreenWidth() const {
+  return client_size_.width();
+}
+int MainForm::ScreenHeight() const {
+  return client_size_.height();
+}
 
 void MainForm::ShowInMode() {
   if (mode_.windowed) {
@@ -111,8 +114,8 @@ void MainForm::ShowWindowed() {
   smallest_ = SmallestClientNow();
   const QRect work = screen()->availableGeometry();
   setMinimumSize(smallest_.boundedTo(LargestClient(work, frame_)));
-  setGeometry(PlaceDesktopWindow(work, frame_, QSize(mode_.width, mode_.height), smallest_,
-                                 windowed_at_));
+  setGeometry(
+      PlaceDesktopWindow(work, frame_, QSize(mode_.width, mode_.height), smallest_, windowed_at_));
   show();
 }
 
@@ -217,10 +220,7 @@ void MainForm::TakeScreenshot() {
 
 void MainForm::ShowOptions() {
   if (!engine_ || engine_->shell.ended) return;
-  EngineOptions options = engine_->options;
-  options.windowed = mode_.windowed;
-  options.window_width = mode_.width;
-  options.window_height = mode_.height;
+  const EngineOptions options = WithWindowMode(engine_->options);
   // The game stands still while the player chooses.
   timer_.stop();
   OptionsDialog dialog(
@@ -234,27 +234,29 @@ void MainForm::ShowOptions() {
 
 void MainForm::ApplyPlayerOptions(EngineOptions options) {
   if (options.windowed != mode_.windowed) ToggleWindowMode();
-  options.windowed = mode_.windowed;
-  options.window_width = mode_.width;
-  options.window_height = mode_.height;
-  ApplyOptions(*engine_, options);
+  ApplyOptions(*engine_, WithWindowMode(options));
   KeepOptions();
   if (views_) views_->Sync();
 }
 
 void MainForm::KeepOptions() {
-  EngineOptions options = engine_->options;
+  SaveOptions(OptionsFile(), WithWindowMode(engine_->options));
+}
+
+EngineOptions MainForm::WithWindowMode(EngineOptions options) const {
   options.windowed = mode_.windowed;
   options.window_width = mode_.width;
   options.window_height = mode_.height;
-  SaveOptions(OptionsFile(), options);
+  return options;
 }
 
 void MainForm::Invalidate(const Rect& rect) {
   update(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
 }
 
-void MainForm::Quit(int exit_code) { QApplication::exit(exit_code); }
+void MainForm::Quit(int exit_code) {
+  QApplication::exit(exit_code);
+}
 
 int MainForm::ShowCursor(bool show) {
   cursor_count_ += show ? 1 : -1;
@@ -324,7 +326,8 @@ void MainForm::mouseReleaseEvent(QMouseEvent*) {
 }
 
 static Modifiers ToModifiers(Qt::KeyboardModifiers m) {
-  return {m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier), m.testFlag(Qt::AltModifier)};
+  return {m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier),
+          m.testFlag(Qt::AltModifier)};
 }
 
 // The keys of the engine's own features; the auto-advance key does not repeat.

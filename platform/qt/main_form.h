@@ -76,6 +76,8 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   void ApplyPlayerOptions(EngineOptions options);
   // Writes the engine's options with the window's mode and size into the options file.
   void KeepOptions();
+  // options with the window's own mode and size.
+  EngineOptions WithWindowMode(EngineOptions options) const;
 
   Engine* engine_ = nullptr;
   std::unique_ptr<PanelViews> views_;
@@ -88,10 +90,10 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   QPointF pointer_;
   bool pointer_known_ = false;
   WindowMode mode_;
-  int wheel_remainder_ = 0;  // eighths of a degree not yet a whole notch
+  int wheel_remainder_ = 0;            // eighths of a degree not yet a whole notch
   std::optional<QPoint> windowed_at_;  // client position of the desktop window, once it had one
-  QMargins frame_{4, 28, 4, 4};  // the window manager's frame; a usual one until it tells
-  QSize smallest_;               // the smallest client area in force
+  QMargins frame_{4, 28, 4, 4};        // the window manager's frame; a usual one until it tells
+  QSize smallest_;                     // the smallest client area in force
   // How many more times the window is asked again for the mode chosen (HoldWindowMode).
   static constexpr int kModeChecks = 8;
   int mode_checks_ = 0;
