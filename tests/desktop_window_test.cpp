@@ -148,6 +148,27 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// The desktop window takes its mode and size from the engine's options, read by their one
+// reader: a size the options refuse is no size for the window either.
+TEST(DesktopWindowMode, IsTheWindowPartOfTheEngineOptions) {
+  test::TempDir dir;
+  const ScopedEnv windir("TAMRIK_WINDIR", dir.path().string());
+  test::WriteText(dir.str() + "tamrik.ini", "[Window]\nMode=window\nWidth=900px\nHeight=700\n");
+  const qt::WindowMode mode = qt::LoadWindowMode();
+  EXPECT_TRUE(mode.windowed);
+  EXPECT_EQ(mode.width, 0);  // the first window then holds the picture
+  EXPECT_EQ(mode.height, 700);
+  EngineOptions options;
+  options.music_volume = 30;
+  const EngineOptions with = qt::WithWindowMode(options, {true, 1001, 777});
+  EXPECT_EQ(with.music_volume, 30);
+  EXPECT_EQ(qt::WindowModeOf(with).width, 1001);
+  EXPECT_EQ(qt::WindowModeOf(with).height, 777);
+  // In the fit modes the picture follows the window: only the panels' room is the least.
+  EXPECT_EQ(qt::SmallestClient({960, 720}, DisplayMode::Fit), QSize(640, 480));
+  EXPECT_EQ(qt::SmallestClient({960, 720}, DisplayMode::Original), QSize(960, 720));
+}
+
 TEST(Screenshot, GoesToThePicturesFolderThatTheDesktopNamesElseHome) {
   test::TempDir home;
   const std::string config = home.str() + "config";

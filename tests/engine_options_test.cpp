@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "engine/graphics/display.h"
 #include "engine/graphics/reading_mark.h"
@@ -101,6 +103,66 @@ TEST(OptionsFile, ValuesOutOfRangeOrUnknownGiveTheDefaults) {
   test::WriteText(file, "[sound]\nmusicvolume=0\n[WINDOW]\ndisplay=fit\n");
   EXPECT_EQ(LoadOptions(file).music_volume, 0);
   EXPECT_EQ(LoadOptions(file).display, DisplayMode::Fit);
+}
+
+TEST(OptionsFile, TheWindowSizeIsAWholeNumberWithinItsLimits) {
+  test::TempDir dir;
+  const std::string file = dir.str() + "tamrik.ini";
+  const struct {
+    std::string value;
+    int size;  // 0: none, the first desktop window holds the picture
+  } cases[] = {{"900px", 0}, {"199", 0},     {"200", 200}, {"16384", 16384},
+               {"16385", 0}, {" 900 ", 900}, {"+900", 0},  {"0x384", 0},
+               {"900.5", 0}, {"-200", 0},    {"", 0},      {"0", 0}};
+  for (const auto& c : cases) {
+    test::WriteText(file, "[Window]\nMode=window\nWidth=" + c.value + "\nHeight=" + c.value + "\n");
+    const EngineOptions o = LoadOptions(file);
+    EXPECT_TRUE(o.windowed) << c.value;
+    EXPECT_EQ(o.window_width, c.size) << c.value;
+    EXPECT_EQ(o.window_height, c.size) << c.value;
+  }
+  test::WriteText(file, "[Window]\nWidth=1001\n");  // a key missing takes its default alone
+  EXPECT_FALSE(LoadOptions(file).windowed);
+  EXPECT_EQ(LoadOptions(file).window_width, 1001);
+  EXPECT_EQ(LoadOptions(file).window_height, 0);
+}
+
+// The options are saved by one write of the whole file: one temporary file written and
+// renamed over it, whatever the number of keys, keeping its other lines and line ends.
+TEST(OptionsFile, ASaveIsOneWriteOfTheWholeFile) {
+  test::TempDir dir;
+  const std::string file = dir.str() + "tamrik.ini";
+  test::WriteText(file,
+                  "; notes\r\n[Window]\r\nMode=fullscreen\r\nExtra=kept\r\n[Other]\r\nKey=1\r\n");
+  const int watch = inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, dir.str().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO), 0);
+  EngineOptions o;
+  o.windowed = true;
+  o.music_volume = 35;
+  ASSERT_TRUE(SaveOptions(file, o));
+  int closed_after_writing = 0, renamed_into_place = 0;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;) {
+    for (const char* at = events; at < events + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      closed_after_writing += (event->mask & IN_CLOSE_WRITE) != 0;
+      if ((event->mask & IN_MOVED_TO) && event->len && std::string(event->name) == "tamrik.ini") {
+        ++renamed_into_place;
+      }
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  close(watch);
+  EXPECT_EQ(closed_after_writing, 1);
+  EXPECT_EQ(renamed_into_place, 1);
+  const Bytes text = test::ReadFile(file);
+  EXPECT_EQ(std::string(text.begin(), text.end()),
+            "; notes\r\n[Window]\r\nMode=window\r\nExtra=kept\r\nWidth=0\r\nHeight=0\r\n"
+            "Display=original\r\nScaling=nearest\r\n[Other]\r\nKey=1\r\n"
+            "[Sound]\r\nMusicVolume=35\r\n"
+            "[Reading]\r\nAutoAdvance=off\r\nAutoBaseMs=1500\r\nAutoCharMs=60\r\n");
+  EXPECT_EQ(LoadOptions(file), o);
 }
 
 TEST(OptionsFile, TheFormerWindowFileIsTakenOverUnderTheNewName) {

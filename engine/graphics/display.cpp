@@ -45,11 +45,8 @@ void InitScreen(Engine& e) {
 
 void ScreenResized(Engine& e) {
   InitScreen(e);
-  if (e.options.display == DisplayMode::Original) {
-    SetDisp(e, e.gfx.Disp.Width, e.gfx.Disp.Height);
-  } else {
-    SetDispForMode(e);
-  }
+  // The original mode keeps the picture's size; the fit modes follow the window.
+  PlaceDisp(e, {e.gfx.Disp.Width, e.gfx.Disp.Height});
   const int sw = e.platform.window->ScreenWidth();
   const int sh = e.platform.window->ScreenHeight();
   for (const Control& c : e.controls.All()) {
@@ -63,11 +60,13 @@ void ScreenResized(Engine& e) {
 }
 
 void SetDisp(Engine& e, int w, int h) {
+  const Rect r = CentredPicture(
+      {w, h}, {e.platform.window->ScreenWidth(), e.platform.window->ScreenHeight()});
   DispRect& d = e.gfx.Disp;
   d.Width = w;
   d.Height = h;
-  d.Left = (e.platform.window->ScreenWidth() - w) / 2;
-  d.Top = (e.platform.window->ScreenHeight() - h) / 2;
+  d.Left = r.Left;
+  d.Top = r.Top;
 }
 
 void PaintWall(Engine& e) {
@@ -149,29 +148,16 @@ void ResoSpinChange(Engine& e) {
   Present(e);
 }
 
-Point DispSizeForMode(DisplayMode mode, int scale, int screen_w, int screen_h) {
-  switch (mode) {
-    case DisplayMode::Fit: {
-      const int k = std::max(1, std::min(screen_w / 4, screen_h / 3));
-      return {4 * k, 3 * k};
-    }
-    case DisplayMode::IntegerFit: {
-      const int n = std::max(1, std::min(screen_w / 640, screen_h / 480));
-      return {640 * n, 480 * n};
-    }
-    case DisplayMode::Original:
-      break;
-  }
-  const int w = scale * 640 / 100;
-  return {w, w * 75 / 100};
+void PlaceDisp(Engine& e, Size kept) {
+  const Size size = PictureSizeInMode(
+      e.options.display, kept,
+      {e.platform.window->ScreenWidth(), e.platform.window->ScreenHeight()});
+  SetDisp(e, size.width, size.height);
 }
 
 void SetDispForMode(Engine& e) {
   const Control* spin = e.controls.Find("ResoSpin");
-  const Point size = DispSizeForMode(e.options.display, spin ? spin->value : 100,
-                                     e.platform.window->ScreenWidth(),
-                                     e.platform.window->ScreenHeight());
-  SetDisp(e, size.x, size.y);
+  PlaceDisp(e, ScaledPictureSize(spin ? spin->value : 100));
 }
 
 void LayOutDisplay(Engine& e) {
@@ -182,7 +168,7 @@ void LayOutDisplay(Engine& e) {
 
 void UpdateResoSpinEnabled(Engine& e) {
   if (Control* spin = e.controls.Find("ResoSpin")) {
-    spin->enabled = !e.gfx.scale_locked && e.options.display == DisplayMode::Original;
+    spin->enabled = ScaleSpinEnabled(e.options.display, e.gfx.scale_locked);
   }
 }
 

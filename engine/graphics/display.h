@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "engine/graphics/display_layout.h"
 #include "engine/platform/geometry.h"
 #include "engine/shell/options.h"
 
@@ -26,15 +27,14 @@ void PaintWall(Engine& e);
 void FormPaint(Engine& e);
 // Applies the scale of ResoSpin at once (in the fit modes the display keeps its size).
 void ResoSpinChange(Engine& e);
-// The size of Disp in a display mode: the settings panel's scale (percent) in "original",
-// the largest 4:3 size that fits the screen in "fit", the largest whole multiple of
-// 640 x 480 that fits (at least 1) in "integer fit".
-Point DispSizeForMode(DisplayMode mode, int scale, int screen_w, int screen_h);
-// Disp := the display mode's size, centred.
+// Disp := the display mode's size on the screen, centred; kept is the size the original
+// mode gives it (display_layout.h).
+void PlaceDisp(Engine& e, Size kept);
+// PlaceDisp at the settings panel's scale.
 void SetDispForMode(Engine& e);
 // The display mode or the scaling changed: the window is laid out and repainted.
 void LayOutDisplay(Engine& e);
-// ResoSpin is enabled unless a scenario locked the scale or a fit mode sizes the picture.
+// ResoSpin is enabled as the layout says (ScaleSpinEnabled).
 void UpdateResoSpinEnabled(Engine& e);
 // Stretches into Disp on the window canvas what of IMG changed since the frame last
 // presented (smoothly or by nearest neighbour, as the options say), and invalidates just that part of the window; a frame with no change presents

@@ -81,15 +81,17 @@ std::string ReadProfileStringFromText(std::string_view text, std::string_view se
   return std::string(fallback);
 }
 
-std::string ReadProfileString(const std::string& file, std::string_view section,
-                              std::string_view key, std::string_view fallback,
-                              std::size_t buffer_size) {
+std::string ReadProfileText(const std::string& file) {
   // Profiles are small; a file over a megabyte is not one and reads as missing.
   bool too_long = false;
   const auto data = ReadWholeFile(file, kMaxProfileBytes, &too_long);
-  if (!data) return std::string(fallback);
-  const std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
-  return ReadProfileStringFromText(text, section, key, fallback, buffer_size);
+  return data ? std::string(data->begin(), data->end()) : std::string();
+}
+
+std::string ReadProfileString(const std::string& file, std::string_view section,
+                              std::string_view key, std::string_view fallback,
+                              std::size_t buffer_size) {
+  return ReadProfileStringFromText(ReadProfileText(file), section, key, fallback, buffer_size);
 }
 
 std::string UpdateProfileText(std::string_view text, std::string_view section, std::string_view key,
@@ -134,6 +136,11 @@ std::string UpdateProfileText(std::string_view text, std::string_view section, s
 
 bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key,
                         std::string_view value) {
+  const ProfileEntry entry{section, key, std::string(value)};
+  return WriteProfileStrings(file, std::span(&entry, 1));
+}
+
+bool WriteProfileStrings(const std::string& file, std::span<const ProfileEntry> entries) {
   bool too_long = false;
   const auto data = ReadWholeFile(file, kMaxProfileBytes, &too_long);
   // Rewriting a file too long to be a profile, or one that exists but cannot be read, would
@@ -143,7 +150,10 @@ bool WriteProfileString(const std::string& file, std::string_view section, std::
   const std::string_view text =
       data ? std::string_view(reinterpret_cast<const char*>(data->data()), data->size())
            : std::string_view();
-  const std::string updated = UpdateProfileText(text, section, key, value);
+  std::string updated(text);
+  for (const ProfileEntry& e : entries) {
+    updated = UpdateProfileText(updated, e.section, e.key, e.value);
+  }
   // A fresh home has no settings folder yet: the first setting written makes it.
   if (const std::string folder = FolderOf(ResolvePath(file)); !data && !folder.empty()) {
     std::filesystem::create_directories(folder, ec);

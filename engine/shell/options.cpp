@@ -17,22 +17,33 @@ constexpr std::string_view kWindow = "Window";
 constexpr std::string_view kSound = "Sound";
 constexpr std::string_view kReading = "Reading";
 
-int ReadNumber(const std::string& file, std::string_view section, std::string_view key, int lo,
-               int hi, int fallback) {
-  const std::string v = ReadProfileString(file, section, key, "");
-  int n = 0;
-  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-  return ec == std::errc{} && end == v.data() + v.size() && n >= lo && n <= hi ? n : fallback;
-}
+// The options file's text, read once for every key.
+class OptionsText {
+ public:
+  explicit OptionsText(const std::string& file) : text_(ReadProfileText(file)) {}
 
-// One of two allowed words; anything else gives the fallback.
-bool ReadSwitch(const std::string& file, std::string_view section, std::string_view key,
-                std::string_view on, std::string_view off, bool fallback) {
-  const std::string v = ReadProfileString(file, section, key, "");
-  if (v == on) return true;
-  if (v == off) return false;
-  return fallback;
-}
+  std::string Value(std::string_view section, std::string_view key) const {
+    return ReadProfileStringFromText(text_, section, key, "");
+  }
+  // A whole decimal number within lo-hi ("900px" is none); anything else gives the fallback.
+  int Number(std::string_view section, std::string_view key, int lo, int hi, int fallback) const {
+    const std::string v = Value(section, key);
+    int n = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    return ec == std::errc{} && end == v.data() + v.size() && n >= lo && n <= hi ? n : fallback;
+  }
+  // One of two allowed words; anything else gives the fallback.
+  bool Switch(std::string_view section, std::string_view key, std::string_view on,
+              std::string_view off, bool fallback) const {
+    const std::string v = Value(section, key);
+    if (v == on) return true;
+    if (v == off) return false;
+    return fallback;
+  }
+
+ private:
+  std::string text_;
+};
 
 }  // namespace
 
@@ -61,27 +72,25 @@ std::string_view DisplayModeName(DisplayMode mode) {
 }
 
 EngineOptions LoadOptions(const std::string& file) {
+  const OptionsText in(file);
   EngineOptions o;
-  const std::string display = ReadProfileString(file, kWindow, "Display", "");
+  const std::string display = in.Value(kWindow, "Display");
   for (DisplayMode m : {DisplayMode::Original, DisplayMode::Fit, DisplayMode::IntegerFit}) {
     if (display == DisplayModeName(m)) o.display = m;
   }
-  o.smooth = ReadSwitch(file, kWindow, "Scaling", "smooth", "nearest", o.smooth);
-  o.windowed = ReadSwitch(file, kWindow, "Mode", "window", "fullscreen", o.windowed);
-  o.window_width = ReadNumber(file, kWindow, "Width", 200, 16384, o.window_width);
-  o.window_height = ReadNumber(file, kWindow, "Height", 200, 16384, o.window_height);
-  o.music_volume = ReadNumber(file, kSound, "MusicVolume", 0, 100, o.music_volume);
-  o.auto_advance = ReadSwitch(file, kReading, "AutoAdvance", "on", "off", o.auto_advance);
-  o.auto_base_ms = ReadNumber(file, kReading, "AutoBaseMs", kMinAutoMs, kMaxAutoMs, o.auto_base_ms);
-  o.auto_char_ms = ReadNumber(file, kReading, "AutoCharMs", kMinAutoMs, kMaxAutoMs, o.auto_char_ms);
+  o.smooth = in.Switch(kWindow, "Scaling", "smooth", "nearest", o.smooth);
+  o.windowed = in.Switch(kWindow, "Mode", "window", "fullscreen", o.windowed);
+  o.window_width = in.Number(kWindow, "Width", kMinWindowSize, kMaxWindowSize, o.window_width);
+  o.window_height = in.Number(kWindow, "Height", kMinWindowSize, kMaxWindowSize, o.window_height);
+  o.music_volume = in.Number(kSound, "MusicVolume", 0, 100, o.music_volume);
+  o.auto_advance = in.Switch(kReading, "AutoAdvance", "on", "off", o.auto_advance);
+  o.auto_base_ms = in.Number(kReading, "AutoBaseMs", kMinAutoMs, kMaxAutoMs, o.auto_base_ms);
+  o.auto_char_ms = in.Number(kReading, "AutoCharMs", kMinAutoMs, kMaxAutoMs, o.auto_char_ms);
   return o;
 }
 
 bool SaveOptions(const std::string& file, const EngineOptions& o) {
-  const struct {
-    std::string_view section, key;
-    std::string value;
-  } keys[] = {
+  const ProfileEntry keys[] = {
       {kWindow, "Mode", o.windowed ? "window" : "fullscreen"},
       {kWindow, "Width", std::to_string(o.window_width)},
       {kWindow, "Height", std::to_string(o.window_height)},
@@ -92,14 +101,13 @@ bool SaveOptions(const std::string& file, const EngineOptions& o) {
       {kReading, "AutoBaseMs", std::to_string(o.auto_base_ms)},
       {kReading, "AutoCharMs", std::to_string(o.auto_char_ms)},
   };
-  bool ok = true;
-  for (const auto& k : keys) ok = WriteProfileString(file, k.section, k.key, k.value) && ok;
-  return ok;
+  return WriteProfileStrings(file, keys);
 }
 
 std::string_view OptionsFileHelp() {
   return "  [Window]  Mode=fullscreen|window     full screen, or a desktop window (Alt+Enter)\n"
          "            Width=200-16384, Height=200-16384   the desktop window's client area\n"
+         "                                                (none: the picture's size at first)\n"
          "            Display=original|fit|integer   the settings panel's scale (50-150 %),\n"
          "                                           the largest 4:3 size that fits, or the\n"
          "                                           largest whole multiple that fits\n"

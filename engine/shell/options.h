@@ -25,14 +25,16 @@ struct EngineOptions {
   int auto_base_ms = 1500;    // delay of an auto-advanced wait: this ...
   int auto_char_ms = 60;      // ... plus this for every character typed before it
   bool windowed = false;      // a desktop window instead of full screen
-  int window_width = 1024;    // size of the desktop window's client area
-  int window_height = 768;
+  int window_width = 0;       // size of the desktop window's client area; 0 x 0 until the
+  int window_height = 0;      // player has had one: the first one holds the picture
 
   bool operator==(const EngineOptions&) const = default;
 };
 
 inline constexpr int kMinAutoMs = 0;
 inline constexpr int kMaxAutoMs = 10000;
+inline constexpr int kMinWindowSize = 200;  // Width and Height of the desktop window
+inline constexpr int kMaxWindowSize = 16384;
 
 // The options file in the settings folder. A file of the engine's former name
 // ("tamrik-window.ini", which held only the window mode) is renamed to it the first time.
@@ -40,9 +42,12 @@ std::string OptionsFile();
 inline constexpr std::string_view kOptionsFileName = "tamrik.ini";
 inline constexpr std::string_view kFormerOptionsFileName = "tamrik-window.ini";
 
-// Reads the options; a missing file or key, or a value out of range, gives the default.
+// Reads the options, the file once; a missing file or key, or a value that is not one of
+// the key's values (a number with anything after it, one out of range), gives the default.
+// The one reader of the file: every platform takes its options from here.
 EngineOptions LoadOptions(const std::string& file);
-// Writes every key, keeping the file's other lines. False when it cannot be written.
+// Writes every key, keeping the file's other lines, in one write of the file. False when it
+// cannot be written. The one writer of the file.
 bool SaveOptions(const std::string& file, const EngineOptions& options);
 
 std::string_view DisplayModeName(DisplayMode mode);  // "original", "fit", "integer"

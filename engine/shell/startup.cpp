@@ -66,11 +66,7 @@ bool FormCreate(Engine& e, const StartupOptions& options) {
     // 10-11: the window covers the screen; the first frames show at 100 % (the fit modes
     // fill the screen from the first frame).
     InitScreen(e);
-    if (e.options.display == DisplayMode::Original) {
-      SetDisp(e, e.gfx.IMG.Width(), e.gfx.IMG.Height());
-    } else {
-      SetDispForMode(e);
-    }
+    PlaceDisp(e, {e.gfx.IMG.Width(), e.gfx.IMG.Height()});
     UpdateResoSpinEnabled(e);
     // 12-13: the canvas font and the message box.
     e.gfx.BMP.font = Font{};

@@ -1,9 +1,9 @@
 #include "engine/shell/tick.h"
 
-#include <algorithm>
-#include <cstdint>
+#include <optional>
 
 #include "engine/graphics/display.h"
+#include "engine/graphics/display_layout.h"
 #include "engine/music/music.h"
 #include "engine/script/interpreter.h"
 #include "engine/shell/engine.h"
@@ -77,22 +77,11 @@ void RemoveCursor(Engine& e) {
 }  // namespace
 
 void MapMouse(Engine& e, int px, int py) {
-  const DispRect& d = e.gfx.Disp;
-  if (d.Width <= 0) return;
-  if (e.options.display != DisplayMode::Original && d.Height > 0) {
-    // The fit modes map exactly, so that a click lands on the pixel the player points at
-    // at any size.
-    const auto map = [](int p, int origin, int extent, int canvas) {
-      const std::int64_t v = static_cast<std::int64_t>(p - origin) * canvas;
-      return static_cast<int>(v >= 0 ? v / extent : -1);
-    };
-    e.shell.msx = std::clamp(map(px, d.Left, d.Width, e.gfx.IMG.Width()), 0, 639);
-    e.shell.msy = std::clamp(map(py, d.Top, d.Height, e.gfx.IMG.Height()), 0, 479);
-    return;
-  }
-  const int k = e.gfx.IMG.Width() * 256 / d.Width;
-  e.shell.msx = std::clamp(((px - d.Left) * k + 128) / 256, 0, 639);
-  e.shell.msy = std::clamp(((py - d.Top) * k + 128) / 256, 0, 479);
+  const std::optional<Point> at = PicturePointAt(e.options.display, e.gfx.Disp.AsRect(),
+                                                 {e.gfx.IMG.Width(), e.gfx.IMG.Height()}, {px, py});
+  if (!at) return;
+  e.shell.msx = at->x;
+  e.shell.msy = at->y;
 }
 
 void TimerTimer(Engine& e) {

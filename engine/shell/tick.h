@@ -11,8 +11,9 @@ enum class EngineKey;
 // A tick never starts while another is running.
 void TimerTimer(Engine& e);
 
-// The canvas position of a window pixel: ((p - Disp origin) * k + 128) div 256 with
-// k = IMG width * 256 div Disp width, clamped to 0-639 and 0-479.
+// msx, msy := the canvas position of a window pixel in the display mode in force
+// (PicturePointAt: the original's rounding in the original mode, the pixel shown there in
+// the fit modes), clamped to 0-639 and 0-479.
 void MapMouse(Engine& e, int px, int py);
 
 enum class MouseButton { Left, Right, Other };

@@ -39,7 +39,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("tamrik — free engine, game data © its authors");
 
   using namespace tamrik;
-  qt::MainForm form;
+  // The player's options, read once: the window's mode and size, and the engine's.
+  const EngineOptions player_options = LoadOptions(OptionsFile());
+  qt::MainForm form(qt::WindowModeOf(player_options));
   portable::BmpImageLoader images;
   qt::QtTextRenderer text;
   qt::QtTextCodec codec;
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
   Platform platform{&images, &text, &codec, &dialogs, &media, &form, &form, &clock};
   Engine engine(platform);
 
-  ApplyOptions(engine, LoadOptions(OptionsFile()));
+  ApplyOptions(engine, player_options);
 
   StartupOptions options;
   std::string exe = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath().toStdString();

@@ -25,17 +25,16 @@
 
 namespace tamrik::qt {
 
-MainForm::MainForm() {
+MainForm::MainForm(const WindowMode& mode) : mode_(mode) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_InputMethodEnabled, false);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
-  mode_ = LoadWindowMode();
   // The canvas takes the client area's size before the window first shows.
   const QScreen* screen = QGuiApplication::primaryScreen();
   client_size_ = mode_.windowed ? PlaceDesktopWindow(screen->availableGeometry(), frame_,
                                                      QSize(mode_.width, mode_.height),
-                                                     SmallestClient({}), std::nullopt)
+                                                     SmallestClientNow(), std::nullopt)
                                       .size()
                                 : screen->size();
   resize(client_size_);
@@ -101,7 +100,6 @@ void MainForm::ToggleWindowMode() {
   }
   mode_.windowed = !mode_.windowed;
   ShowInMode();
-  SaveWindowMode(mode_);
 }
 
 // The window keeps its native window and its flags in both modes: the full-screen state
@@ -155,9 +153,9 @@ void MainForm::changeEvent(QEvent* event) {
 }
 
 QSize MainForm::SmallestClientNow() const {
-  // In the fit modes the picture follows the window, not the other way round.
-  if (!engine_ || engine_->options.display != DisplayMode::Original) return SmallestClient(QSize());
-  return SmallestClient(QSize(engine_->gfx.Disp.Width, engine_->gfx.Disp.Height));
+  if (!engine_) return SmallestClient(QSize());  // no picture sized yet
+  return SmallestClient(QSize(engine_->gfx.Disp.Width, engine_->gfx.Disp.Height),
+                        engine_->options.display);
 }
 
 void MainForm::FitWindowToScreen(bool keep_centre) {
@@ -220,7 +218,7 @@ void MainForm::TakeScreenshot() {
 
 void MainForm::ShowOptions() {
   if (!engine_ || engine_->shell.ended) return;
-  const EngineOptions options = WithWindowMode(engine_->options);
+  const EngineOptions options = WithWindowMode(engine_->options, mode_);
   // The game stands still while the player chooses.
   timer_.stop();
   OptionsDialog dialog(
@@ -234,20 +232,13 @@ void MainForm::ShowOptions() {
 
 void MainForm::ApplyPlayerOptions(EngineOptions options) {
   if (options.windowed != mode_.windowed) ToggleWindowMode();
-  ApplyOptions(*engine_, WithWindowMode(options));
+  ApplyOptions(*engine_, WithWindowMode(options, mode_));
   KeepOptions();
   if (views_) views_->Sync();
 }
 
 void MainForm::KeepOptions() {
-  SaveOptions(OptionsFile(), WithWindowMode(engine_->options));
-}
-
-EngineOptions MainForm::WithWindowMode(EngineOptions options) const {
-  options.windowed = mode_.windowed;
-  options.window_width = mode_.width;
-  options.window_height = mode_.height;
-  return options;
+  if (engine_) SaveOptions(OptionsFile(), WithWindowMode(engine_->options, mode_));
 }
 
 void MainForm::Invalidate(const Rect& rect) {
@@ -361,7 +352,10 @@ static bool IsModeToggle(const QKeyEvent* event) {
 void MainForm::keyPressEvent(QKeyEvent* event) {
   // The desktop's own keys never reach the game.
   if (IsModeToggle(event)) {
-    if (!event->isAutoRepeat()) ToggleWindowMode();
+    if (!event->isAutoRepeat()) {
+      ToggleWindowMode();
+      KeepOptions();
+    }
     return;
   }
   if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {

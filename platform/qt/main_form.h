@@ -24,7 +24,8 @@ class LostWindowWatch;
 
 class MainForm final : public QWidget, public Window, public SystemCursor {
  public:
-  MainForm();
+  // mode: the window's part of the player's options (by default as the options file has it).
+  explicit MainForm(const WindowMode& mode = LoadWindowMode());
   ~MainForm() override;
 
   void Attach(Engine& engine);  // after the engine's start-up
@@ -74,10 +75,9 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   void ShowOptions();
   // The options dialog changed an option: it applies at once and is kept in the file.
   void ApplyPlayerOptions(EngineOptions options);
-  // Writes the engine's options with the window's mode and size into the options file.
+  // Writes the engine's options with the window's mode and size into the options file (one
+  // write for each change).
   void KeepOptions();
-  // options with the window's own mode and size.
-  EngineOptions WithWindowMode(EngineOptions options) const;
 
   Engine* engine_ = nullptr;
   std::unique_ptr<PanelViews> views_;

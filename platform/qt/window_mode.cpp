@@ -1,37 +1,28 @@
 #include "platform/qt/window_mode.h"
 
 #include <algorithm>
-#include <cstdlib>
 
-#include "engine/platform/files.h"
-#include "engine/platform/profile.h"
-#include "engine/shell/options.h"
+#include "engine/graphics/display_layout.h"
 
 namespace tamrik::qt {
-namespace {
 
-constexpr const char* kSection = "Window";
-
-int ReadSize(const std::string& file, const char* key, int fallback) {
-  const std::string v = ReadProfileString(file, kSection, key, "");
-  const int n = std::atoi(v.c_str());
-  return n >= 200 && n <= 16384 ? n : fallback;
+WindowMode WindowModeOf(const EngineOptions& options) {
+  return {options.windowed, options.window_width, options.window_height};
 }
 
-}  // namespace
-
-std::string WindowModeFile() { return OptionsFile(); }
-
-WindowMode LoadWindowMode() {
-  const std::string file = WindowModeFile();
-  WindowMode m;
-  m.windowed = ReadProfileString(file, kSection, "Mode", "fullscreen") == "window";
-  m.width = ReadSize(file, "Width", m.width);
-  m.height = ReadSize(file, "Height", m.height);
-  return m;
+EngineOptions WithWindowMode(EngineOptions options, const WindowMode& mode) {
+  options.windowed = mode.windowed;
+  options.window_width = mode.width;
+  options.window_height = mode.height;
+  return options;
 }
 
-QSize SmallestClient(QSize picture) { return picture.expandedTo(QSize(640, 480)); }
+WindowMode LoadWindowMode() { return WindowModeOf(LoadOptions(OptionsFile())); }
+
+QSize SmallestClient(QSize picture, DisplayMode mode) {
+  const Size size = tamrik::SmallestClient(mode, {picture.width(), picture.height()});
+  return {size.width, size.height};
+}
 
 QSize LargestClient(const QRect& work_area, const QMargins& frame) {
   return QSize(std::max(1, work_area.width() - frame.left() - frame.right()),
@@ -52,13 +43,6 @@ QRect PlaceDesktopWindow(const QRect& work_area, const QMargins& frame, QSize wa
   corner.setX(std::clamp(corner.x(), work_area.left(), right));
   corner.setY(std::clamp(corner.y(), work_area.top(), bottom));
   return QRect(corner + QPoint(frame.left(), frame.top()), size);
-}
-
-void SaveWindowMode(const WindowMode& m) {
-  const std::string file = WindowModeFile();
-  WriteProfileString(file, kSection, "Mode", m.windowed ? "window" : "fullscreen");
-  WriteProfileString(file, kSection, "Width", std::to_string(m.width));
-  WriteProfileString(file, kSection, "Height", std::to_string(m.height));
 }
 
 }  // namespace tamrik::qt

@@ -1,5 +1,7 @@
-// Whether the engine plays full screen, as the original did, or in a desktop window; the
-// player's choice is kept in the [Window] section of the engine's options file.
+// Whether the engine plays full screen, as the original did, or in a desktop window, and
+// where the desktop window stands. The player's choice is the window's part of the engine's
+// options (engine/shell/options.h), which alone reads and writes the options file; the
+// smallest client area is the display layout's (engine/graphics/display_layout.h).
 #pragma once
 
 #include <QMargins>
@@ -7,23 +9,26 @@
 #include <QRect>
 #include <QSize>
 #include <optional>
-#include <string>
+
+#include "engine/shell/options.h"
 
 namespace tamrik::qt {
 
 struct WindowMode {
   bool windowed = false;  // the first run plays full screen
   int width = 0;          // client size of the desktop window; 0 x 0 until the player has
-  int height = 0;         // had one: the first one fits the picture to the screen
+  int height = 0;         // had one: the first one holds the picture
 };
 
-std::string WindowModeFile();  // OptionsFile()
+// The window's part of the options, and the options with the window's mode and size.
+WindowMode WindowModeOf(const EngineOptions& options);
+EngineOptions WithWindowMode(EngineOptions options, const WindowMode& mode);
+// The mode kept in the options file.
 WindowMode LoadWindowMode();
-void SaveWindowMode(const WindowMode& mode);
 
-// The smallest client area of the desktop window: the picture at its current scale, and at
-// least the logical canvas of 640 x 480, which holds every panel.
-QSize SmallestClient(QSize picture);
+// The smallest client area of the desktop window for a picture of this size on it in the
+// display mode (SmallestClient of the display layout).
+QSize SmallestClient(QSize picture, DisplayMode mode = DisplayMode::Original);
 // The largest client area whose frame fits the screen's work area.
 QSize LargestClient(const QRect& work_area, const QMargins& frame);
 // The client rectangle (screen coordinates) of the desktop window: the size wanted (0 x 0:

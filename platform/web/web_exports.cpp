@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/display_layout.h"
 #include "engine/shell/options.h"
 #include "engine/shell/tick.h"
 #include "platform/web/controls_json.h"
@@ -20,6 +21,9 @@ namespace {
 
 std::unique_ptr<tamrik::web::WebEngine> g_engine;
 std::string g_text;  // the last string handed to the page
+// Where the page shows the canvas in the browser's area (web_lay_out), for the pointer.
+tamrik::CanvasPlacement g_placement;
+constexpr tamrik::Size kCanvas{tamrik::web::kScreenWidth, tamrik::web::kScreenHeight};
 
 tamrik::web::WebEngine& W() { return *g_engine; }
 
@@ -27,14 +31,24 @@ tamrik::web::WebEngine& W() { return *g_engine; }
 
 extern "C" {
 
-// The engine with the player's options (tamrik.ini in the settings folder). The page scales
-// the canvas to the browser's window itself, so the engine's picture always fills its
-// screen: the fit mode, in which the scale of the settings panel stands disabled.
+// The engine with the player's options (tamrik.ini in the settings folder), in the display
+// mode of a platform that scales the whole canvas to the browser's window itself.
 EMSCRIPTEN_KEEPALIVE void web_create(int repeating) {
   g_engine = std::make_unique<tamrik::web::WebEngine>(repeating != 0);
   tamrik::EngineOptions options = tamrik::LoadOptions(tamrik::OptionsFile());
-  options.display = tamrik::DisplayMode::Fit;
+  options.display = tamrik::DisplayModeInForce(tamrik::CanvasShown::ScaledWhole, options.display);
   tamrik::ApplyOptions(W().engine, options);
+}
+
+// Places the canvas in the browser's shown area of width x height CSS pixels; returns the
+// placement's left, top and scale (three doubles), which the page gives its stage.
+EMSCRIPTEN_KEEPALIVE const double* web_lay_out(double width, double height) {
+  static double placed[3];
+  g_placement = tamrik::PlaceCanvas(width, height, kCanvas);
+  placed[0] = g_placement.left;
+  placed[1] = g_placement.top;
+  placed[2] = g_placement.scale;
+  return placed;
 }
 
 // Runs the start-up sequence; 1 while the game runs, 0 when it ended during start-up.
@@ -58,7 +72,11 @@ EMSCRIPTEN_KEEPALIVE int web_tick() {
 EMSCRIPTEN_KEEPALIVE int web_ended() { return W().engine.shell.ended ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int web_tick_count() { return static_cast<int>(W().engine.shell.tick); }
 
-EMSCRIPTEN_KEEPALIVE void web_pointer(int x, int y) { W().cursor.position = {x, y}; }
+// The pointer at (x, y) CSS pixels from the shown area's top-left corner: the engine's
+// pointer is on the canvas pixel there (outside the canvas, on its edge).
+EMSCRIPTEN_KEEPALIVE void web_pointer(double x, double y) {
+  W().cursor.position = tamrik::CanvasPixelAt(g_placement, kCanvas, x, y);
+}
 
 // button: 0 left, 1 right, 2 another.
 EMSCRIPTEN_KEEPALIVE void web_mouse_down(int button) {

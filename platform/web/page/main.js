@@ -1,6 +1,7 @@
 // The page: loads the engine, its fonts and files, runs its 20 ms tick from the browser's
-// frame callback, shows the window canvas scaled to fit (4:3 kept, nearest neighbour), and
-// hands the player's pointer, keys and panel actions to the engine.
+// frame callback, shows the window canvas where the engine places it (scaled to fit, 4:3
+// kept, nearest neighbour), and hands the player's pointer, keys and panel actions to the
+// engine.
 import { codec } from './codec.js';
 import { createDialogs } from './dialogs.js';
 import { createPanels } from './panels.js';
@@ -8,8 +9,6 @@ import { createStorage, droppedEntries, PATHS } from './storage.js';
 import { loadFonts, text } from './text.js';
 import { Pacer } from './pacing.js';
 
-const WIDTH = 640;
-const HEIGHT = 480;
 const params = new URLSearchParams(location.search);
 const GAME_CHOICE = 'tamrik.game';  // 'demo' or 'own': which game the page plays
 // Test mode: ticks only when asked (window.tamrik.advance) and the clock of the headless
@@ -125,16 +124,15 @@ function shownArea() {
 const coarse = window.matchMedia('(pointer: coarse)');
 const SMALL = 450;
 
-// Fits the viewport box to the shown area and the stage into it: the whole 4:3 picture,
-// centred, as large as it fits.
+// Fits the viewport box to the shown area and the stage into it, where the engine's display
+// layout places the canvas (the whole picture, as large as it fits).
 function layOut() {
   const area = shownArea();
   Object.assign(viewport.style, {
     left: `${area.left}px`, top: `${area.top}px`, width: `${area.width}px`, height: `${area.height}px`,
   });
-  const scale = Math.min(area.width / WIDTH, area.height / HEIGHT);
-  const left = (area.width - WIDTH * scale) / 2;
-  const top = (area.height - HEIGHT * scale) / 2;
+  const placed = Module._web_lay_out(area.width, area.height) >> 3;
+  const [left, top, scale] = Module.HEAPF64.subarray(placed, placed + 3);
   stage.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
   const touch = coarse.matches || navigator.maxTouchPoints > 0 || Math.min(area.width, area.height) < SMALL;
   document.body.classList.toggle('touch', touch);
@@ -153,12 +151,10 @@ function wireLayout() {
   coarse.addEventListener('change', layOut);
 }
 
-// The canvas pixel under a pointer event.
+// Where a pointer event is in the viewport box; the engine maps it onto its canvas.
 function pointerAt(event) {
-  const r = canvas.getBoundingClientRect();
-  const x = Math.floor(((event.clientX - r.left) * WIDTH) / r.width);
-  const y = Math.floor(((event.clientY - r.top) * HEIGHT) / r.height);
-  return [Math.max(0, Math.min(WIDTH - 1, x)), Math.max(0, Math.min(HEIGHT - 1, y))];
+  const r = viewport.getBoundingClientRect();
+  return [event.clientX - r.left, event.clientY - r.top];
 }
 
 // Browsers let a page sound only after the player's first click or key.
