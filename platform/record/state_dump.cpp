@@ -1,9 +1,9 @@
-#include "tools/run/state_dump.h"
+#include "platform/record/state_dump.h"
 
 #include "engine/shell/engine.h"
-#include "tools/run/json_writer.h"
+#include "platform/record/json_writer.h"
 
-namespace tamrik::run {
+namespace tamrik::record {
 namespace {
 
 const char* KindName(DialogKind k) {
@@ -160,7 +160,7 @@ std::string StateJson(const StateView& h) {
   j.EndArray();
   j.Key("dialogs");
   j.BeginArray();
-  for (const auto& d : h.dialogs) {
+  for (const auto& d : h.dialogs.shown) {
     j.BeginObject();
     j.Key("tick"); j.Int(d.tick);
     j.Key("kind"); j.String(KindName(d.kind));
@@ -169,10 +169,10 @@ std::string StateJson(const StateView& h) {
     j.EndObject();
   }
   j.EndArray();
-  j.Key("dialogs_unrecorded"); j.Int(static_cast<std::int64_t>(h.dialogs_unrecorded));
+  j.Key("dialogs_unrecorded"); j.Int(static_cast<std::int64_t>(h.dialogs.unrecorded));
   j.Key("screen_text");
   j.BeginArray();
-  for (const auto& [tick, text] : h.screen_text) {
+  for (const auto& [tick, text] : h.window.screen_text) {
     j.BeginObject();
     j.Key("tick"); j.Int(tick);
     j.Key("text"); j.String(text);
@@ -180,7 +180,7 @@ std::string StateJson(const StateView& h) {
   }
   j.EndArray();
   j.Key("screen_text_unrecorded");
-  j.Int(static_cast<std::int64_t>(h.screen_text_unrecorded));
+  j.Int(static_cast<std::int64_t>(h.window.screen_text_unrecorded));
   j.Key("backlog");
   j.BeginObject();
   j.Key("open"); j.Bool(e.backlog.open);
@@ -208,4 +208,4 @@ std::string StateJson(const StateView& h) {
   return j.Text() + "\n";
 }
 
-}  // namespace tamrik::run
+}  // namespace tamrik::record
