@@ -1,3 +1,7 @@
+// setup: the installer (installed as tamrik-setup): finding the medium and reading disc
+// images, the copy plan and the copy to disk, and the launcher; the logic without widgets
+// (tamrik_setup_logic) and its form.
+//
 // The installer's logic, free of widgets: where the game goes, which files it copies in which
 // order and what it records in the settings file. Starting the installed game is the
 // launcher's (launcher.h); the installer hands over to it.

@@ -78,7 +78,7 @@ TEST(Presentation, TheDemoShowsTheCanvasOfAWholePresentationAfterEveryTick) {
   }
 
   demo::Player player(kDemo + "/data", SlotFolder(dir.path() / "changes"), LingeringPlan());
-  headless::HeadlessWindow& window = player.headless().window;
+  record::RecordingWindow& window = player.headless().window;
   const Rect disp = player.engine().gfx.Disp.AsRect();
   const Rect marker = kMarkerRect.Offset(disp.Left, disp.Top);
   Surface before = player.engine().gfx.screen;

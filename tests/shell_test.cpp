@@ -77,7 +77,7 @@ TEST_F(Shell, SetDispCentresOnTheScreenTruncatingTowardZero) {
       {799, 559, 960, 720, {-80, -80, 960, 720}},  // -161 div 2 = -80
   };
   for (const auto& c : cases) {
-    headless::HeadlessWindow window(c.screen_w, c.screen_h);
+    record::RecordingWindow window(c.screen_w, c.screen_h);
     Platform p = h_->platform;
     p.window = &window;
     Engine engine(p);

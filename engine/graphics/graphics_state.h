@@ -1,3 +1,7 @@
+// engine/graphics: the pictures on the core's surfaces: the window canvas and its
+// presentation, transitions, animation strips, cursor sprites, the status column and the
+// auto-advance mark.
+//
 // Surfaces, the display rectangle and the state of pictures, status column, animation
 // and cursor sprites.
 #pragma once

@@ -1,3 +1,6 @@
+// engine/music: background music: which piece plays from which sound source and its
+// repeat, and the playing length of a WAVE or MIDI file.
+//
 // Background music: what the scenario wants playing.
 #pragma once
 

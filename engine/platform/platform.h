@@ -1,7 +1,12 @@
+// engine/platform: what the core needs from the machine (the interfaces below) and the plain
+// parts it builds on: surfaces and regions, glyph masks, Shift-JIS, profile files, files
+// read and written safely.
+//
 // The services the engine core needs from the machine it runs on. The core depends on
 // these interfaces only; platform/qt and platform/sdl_mixer (the desktop), platform/headless
-// (tests and the runner), platform/web (the browser) and platform/portable (the picture
-// decoder of them all) implement them.
+// (tests and the runner), platform/web (the browser), platform/portable (the picture decoder
+// of them all) and platform/record (the window that records, of the headless runs and the
+// page) implement them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// engine/save: the 1088-byte slot files, the save and load panel and the settings panel.
+//
 // The save and load panel's state.
 #pragma once
 

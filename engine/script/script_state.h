@@ -1,3 +1,6 @@
+// engine/script: the scenario's bytecode: the image read from its file, the opcode table, the
+// interpreter with its wait states, and the flag and variable stores with the expressions.
+//
 // The interpreter's state: the scenario image with its position and level stack, the name
 // macros, and the flag and variable stores.
 #pragma once

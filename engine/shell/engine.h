@@ -1,3 +1,6 @@
+// engine/shell: the engine's life and the player's input: start-up, the 20 ms tick, mouse
+// and keys, the panels' control model and what changed in it, and the engine's own options.
+//
 // The whole state of one running engine, with the platform it runs on. Every routine of
 // the core takes the engine it works on; nothing is global.
 #pragma once

@@ -1,3 +1,6 @@
+// engine/text: what the scenario says and asks: the message box and its typing, auto-advance,
+// the backlog, the choice menu, the region pick, the name panel and the title's names.
+//
 // The message box, the typing, the choice menu, the region pick and the name panel.
 #pragma once
 

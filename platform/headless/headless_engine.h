@@ -1,3 +1,7 @@
+// platform/headless: the engine without a window or a sound card, for the runner, the tests,
+// the fuzzers and the benchmarks: scripted dialogs, a silent media player, the run's own
+// clock and the runner's input script.
+//
 // The engine core on headless platform services: what the runner, the tests, the fuzzers
 // and the benchmarks drive. Needs a QGuiApplication (the offscreen platform will do) for
 // picture decoding and text.
@@ -28,7 +32,7 @@ class HeadlessEngine {
   ScriptedDialogs dialogs;
   SilentMediaPlayer media;
   ScriptedCursor cursor;
-  HeadlessWindow window;
+  record::RecordingWindow window;
   TickClock clock;
   Platform platform;
   Engine engine;

@@ -15,12 +15,8 @@ DialogButton ScriptedDialogs::Show(DialogKind kind, std::string_view utf8_text,
     answers_.pop_front();
     if (std::find(buttons.begin(), buttons.end(), wanted) != buttons.end()) answer = wanted;
   }
-  Record(shown, unrecorded, ShownDialog{tick ? *tick : 0, kind, std::string(utf8_text), answer});
+  Keep(kind, utf8_text, answer);
   return answer;
-}
-
-void HeadlessWindow::ScreenTextDrawn(std::string_view utf8) {
-  Record(screen_text, screen_text_unrecorded, std::pair(tick ? *tick : 0, std::string(utf8)));
 }
 
 std::int64_t SilentMediaPlayer::LengthMs(const std::string& path) {

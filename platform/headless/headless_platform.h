@@ -7,48 +7,22 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "engine/platform/platform.h"
-#include "engine/platform/region.h"
+#include "platform/record/records.h"
 
 namespace tamrik::headless {
 
-// The dialogs and the screen texts of a run are recorded up to this many each; the rest are
-// only counted, so that a scenario looping over a fault cannot exhaust memory.
-inline constexpr std::size_t kMaxRecords = 10000;
-
-// Keeps a record while fewer than kMaxRecords are kept, else only counts it.
-template <typename T>
-void Record(std::vector<T>& records, std::size_t& unrecorded, T record) {
-  if (records.size() < kMaxRecords) {
-    records.push_back(std::move(record));
-  } else {
-    ++unrecorded;
-  }
-}
-
-struct ShownDialog {
-  std::uint32_t tick = 0;
-  DialogKind kind = DialogKind::Information;
-  std::string text;
-  DialogButton answer = DialogButton::OK;
-};
-
-class ScriptedDialogs final : public Dialogs {
+// Answers each box from a queue and keeps a record of it.
+class ScriptedDialogs final : public Dialogs, public record::DialogRecord {
  public:
   DialogButton Show(DialogKind kind, std::string_view utf8_text,
                     std::initializer_list<DialogButton> buttons) override;
   // The next box shown is answered with this button (if it has it; else its first button).
   void QueueAnswer(DialogButton answer) { answers_.push_back(answer); }
-
-  const std::uint32_t* tick = nullptr;  // the current tick, for the record
-  std::vector<ShownDialog> shown;       // the first kMaxRecords
-  std::size_t unrecorded = 0;           // the boxes shown after those
 
  private:
   std::deque<DialogButton> answers_;
@@ -106,38 +80,6 @@ class ScriptedCursor final : public SystemCursor {
 
  private:
   int count_ = 0;
-};
-
-class HeadlessWindow final : public Window {
- public:
-  HeadlessWindow(int width, int height) : width_(width), height_(height) {}
-  // The client area of a desktop window changes size.
-  void Resize(int width, int height) {
-    width_ = width;
-    height_ = height;
-  }
-  int ScreenWidth() const override { return width_; }
-  int ScreenHeight() const override { return height_; }
-  void Invalidate(const Rect& rect) override { invalidated.Add(rect); }
-  void ScreenTextDrawn(std::string_view utf8) override;
-  void Quit(int exit_code) override {
-    quit = true;
-    this->exit_code = exit_code;
-    if (on_quit) on_quit();
-  }
-
-  std::function<void()> on_quit;  // runs before the engine frees its surfaces
-
-  const std::uint32_t* tick = nullptr;
-  Region invalidated;  // the parts of the window invalidated since whoever reads it cleared it
-  std::vector<std::pair<std::uint32_t, std::string>> screen_text;  // the first kMaxRecords
-  std::size_t screen_text_unrecorded = 0;                          // the texts after those
-  bool quit = false;
-  int exit_code = 0;
-
- private:
-  int width_;
-  int height_;
 };
 
 // The time of day of the run itself: 20 ms per tick from midnight, so runs repeat exactly.

@@ -1,3 +1,6 @@
+// platform/portable: standard C++ parts that more than one platform uses: the BMP decoder
+// and its cache of decoded pictures.
+//
 // Windows BMP files decoded with the standard library alone: the one picture decoder of every
 // build (the desktop, the headless runs, the browser). What it accepts and how it treats the
 // odd and the bad files is listed at the top of bmp_image_loader.cpp.

@@ -1,3 +1,6 @@
+// platform/qt: the desktop's window and widgets: the main window, the panels' views, message
+// boxes, the options dialog, text drawn by Qt, screenshots and translations.
+//
 // The engine's main window: a full-screen window without a frame (or, at the player's
 // choice, a desktop window whose client area takes the screen's part) whose canvas is the
 // core's screen surface. It runs the 20 ms tick, forwards mouse and keys, keeps the system

@@ -1,3 +1,6 @@
+// platform/sdl_mixer: the desktop's music: WAVE and MIDI through SDL2_mixer, with the General
+// MIDI soundfont it finds.
+//
 // The media player over SDL2_mixer: WAVE and MIDI (through FluidSynth and a GM soundfont).
 #pragma once
 

@@ -1,6 +1,6 @@
 #include "platform/web/controls_json.h"
 
-#include "tools/run/json_writer.h"
+#include "platform/record/json_writer.h"
 
 namespace tamrik::web {
 namespace {
@@ -19,7 +19,7 @@ const char* KindName(ControlKind k) {
   return "";
 }
 
-void Colour(run::JsonWriter& j, Color c) {
+void Colour(record::JsonWriter& j, Color c) {
   char text[8];
   static const char digits[] = "0123456789abcdef";
   text[0] = '#';
@@ -32,7 +32,7 @@ void Colour(run::JsonWriter& j, Color c) {
 }  // namespace
 
 std::string ControlsJson(const Controls& controls, const std::vector<const Control*>& changed) {
-  run::JsonWriter j;
+  record::JsonWriter j;
   j.BeginObject();
   j.Key("focus");
   j.String(controls.focus);

@@ -1,3 +1,7 @@
+// platform/web: the browser build: the engine's platform in WebAssembly, one file for each
+// service (text, codec, dialogs, pointer, clock, music), the panels' controls as JSON and the
+// entry points the page calls (web_exports.cpp); the page in page/, its music in js/.
+//
 // The engine core on the browser page's platform services: what the page's exported entry
 // points (web_exports.cpp) drive.
 #pragma once
@@ -9,12 +13,15 @@
 #include "engine/shell/control_changes.h"
 #include "engine/shell/engine.h"
 #include "engine/shell/startup.h"
-#include "platform/headless/headless_platform.h"
 #include "platform/portable/bmp_image_loader.h"
+#include "platform/record/records.h"
 #include "platform/web/browser_music_output.h"
+#include "platform/web/web_clock.h"
+#include "platform/web/web_cursor.h"
+#include "platform/web/web_dialogs.h"
 #include "platform/web/web_media_player.h"
-#include "platform/web/web_platform.h"
 #include "platform/web/web_text.h"
+#include "platform/web/web_text_codec.h"
 
 namespace tamrik::web {
 
@@ -38,7 +45,7 @@ class WebEngine {
   WebMediaPlayer media{music};
   WebCursor cursor;
   // The page copies what was invalidated onto its canvas.
-  headless::HeadlessWindow window{kScreenWidth, kScreenHeight};
+  record::RecordingWindow window{kScreenWidth, kScreenHeight};
   WebClock clock;
   Platform platform;
   Engine engine;

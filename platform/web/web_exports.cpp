@@ -15,7 +15,7 @@
 #include "engine/shell/tick.h"
 #include "platform/web/controls_json.h"
 #include "platform/web/web_engine.h"
-#include "tools/run/state_dump.h"
+#include "platform/record/state_dump.h"
 
 namespace {
 
@@ -137,10 +137,9 @@ EMSCRIPTEN_KEEPALIVE const char* web_all_controls_json() {
 // The runner's state file for this page's game.
 EMSCRIPTEN_KEEPALIVE const char* web_state_json() {
   auto& w = W();
-  g_text = tamrik::run::StateJson(tamrik::run::StateView{
+  g_text = tamrik::record::StateJson(tamrik::record::StateView{
       w.engine, w.codec, w.media.FileName(), !w.media.Stopped(), w.engine.options.music_volume,
-      w.cursor.Visible(), w.dialogs.shown, w.dialogs.unrecorded, w.window.screen_text,
-      w.window.screen_text_unrecorded});
+      w.cursor.Visible(), w.dialogs, w.window});
   return g_text.c_str();
 }
 

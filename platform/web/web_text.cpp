@@ -1,11 +1,55 @@
 #include "platform/web/web_text.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 
 #include "engine/platform/sjis.h"
-#include "platform/web/web_bridge.h"
+
+// The page's text object (Module.tamrikPage.text, the page's text.js) measures and draws runs
+// on a canvas of its own.
+EM_JS(void, tamrik_font_metrics, (int face, int bold, int height, int* out), {
+  const m = Module.tamrikPage.text.metrics(face, !!bold, height);
+  HEAP32[out >> 2] = m.ascent;
+  HEAP32[(out >> 2) + 1] = m.descent;
+  HEAP32[(out >> 2) + 2] = m.half;
+});
+
+EM_JS(int, tamrik_measure_run, (const char* utf8, int face, int bold, int height, int condensed), {
+  return Module.tamrikPage.text.measure(UTF8ToString(utf8), face, !!bold, height, !!condensed);
+});
+
+EM_JS(void, tamrik_rasterize_run,
+      (const char* utf8, int face, int bold, int height, int condensed, int x, int baseline,
+       std::uint8_t* mask, int width, int mask_height), {
+  Module.tamrikPage.text.rasterize(UTF8ToString(utf8), face, !!bold, height, !!condensed, x,
+                                   baseline, HEAPU8.subarray(mask, mask + width * mask_height),
+                                   width, mask_height);
+});
 
 namespace tamrik::web {
+namespace bridge {
+namespace {
+
+// Font metrics of a face (0 gothic, 1 proportional gothic) at a pixel height: ascent,
+// descent and the advance of a half-width cell, written to out[0..2].
+void FontMetrics(int face, bool bold, int height, int* out) {
+  tamrik_font_metrics(face, bold, height, out);
+}
+// Advance in whole pixels of a UTF-8 run; condensed runs are drawn at half width.
+int MeasureRun(const char* utf8, int face, bool bold, int height, bool condensed) {
+  return tamrik_measure_run(utf8, face, bold, height, condensed);
+}
+// Draws a run white-on-black and sets mask[y * width + x] to 1 where a pixel is covered by
+// half or more; the run's origin is (x, baseline) in the mask.
+void RasterizeRun(const char* utf8, int face, bool bold, int height, bool condensed, int x,
+                  int baseline, std::uint8_t* mask, int width, int mask_height) {
+  tamrik_rasterize_run(utf8, face, bold, height, condensed, x, baseline, mask, width, mask_height);
+}
+
+}  // namespace
+}  // namespace bridge
+
 namespace {
 
 int FaceCode(const Font& font) { return font.face == FontFace::ProportionalGothic ? 1 : 0; }

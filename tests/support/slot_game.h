@@ -35,7 +35,7 @@ class SlotGameTest : public testing::Test {
   void WriteSlot(const std::string& name, const SlotSpec& layout) const {
     WriteFile(Slot(name), SlotBytes(layout));
   }
-  const std::vector<headless::ShownDialog>& Dialogs() { return h_->dialogs.shown; }
+  const std::vector<record::ShownDialog>& Dialogs() { return h_->dialogs.shown; }
 
   GameFolder game_;
   std::unique_ptr<headless::HeadlessEngine> h_;

@@ -1,5 +1,5 @@
-// tamrik-run: the engine core without a window or sound, as fast as the machine allows,
-// driven by a script of timed input; writes screenshots, a trace and a state file.
+// tools/run: tamrik-run, the engine core without a window or sound, as fast as the machine
+// allows, driven by a script of timed input; writes screenshots, a trace and a state file.
 #include <QGuiApplication>
 #include <QImage>
 
@@ -17,7 +17,7 @@
 #include "engine/shell/options.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/headless/input_script.h"
-#include "tools/run/state_dump.h"
+#include "platform/record/state_dump.h"
 #include "tools/version.h"
 
 namespace {
@@ -216,10 +216,9 @@ int main(int argc, char** argv) {
 
   if (!o.state.empty()) {
     std::ofstream out(o.state);
-    out << tamrik::run::StateJson(tamrik::run::StateView{
+    out << tamrik::record::StateJson(tamrik::record::StateView{
         h.engine, h.codec, h.media.FileName(), !h.media.Stopped(), h.media.Volume(),
-        h.cursor.Visible(), h.dialogs.shown, h.dialogs.unrecorded, h.window.screen_text,
-        h.window.screen_text_unrecorded});
+        h.cursor.Visible(), h.dialogs, h.window});
     if (!out) return Fail("cannot write state file " + o.state);
   }
   if (!shots_ok) return 1;

@@ -1,9 +1,17 @@
 // The engine's message boxes as in-page modal dialogs with the same texts and buttons. The
 // engine's call that shows one waits for the answer. Enter takes the first button; Escape
 // (closing the box) takes its last one (Cancel or No), or OK.
-const CAPTIONS = ['OK', 'キャンセル', 'はい', 'いいえ'];  // by the engine's button codes
-const KINDS = ['error', 'information', 'confirmation'];
-const ICONS = ['✖', 'ℹ', '?'];
+import { DialogButton, DialogKind } from './enums.js';
+
+const CAPTIONS = {
+  [DialogButton.OK]: 'OK',
+  [DialogButton.Cancel]: 'キャンセル',
+  [DialogButton.Yes]: 'はい',
+  [DialogButton.No]: 'いいえ',
+};
+const ICONS = { [DialogKind.Error]: '✖', [DialogKind.Information]: 'ℹ', [DialogKind.Confirmation]: '?' };
+// The name of an engine's code in one of its enumerations.
+const nameOf = (enumeration, code) => Object.keys(enumeration).find((k) => enumeration[k] === code);
 
 export function createDialogs(host) {
   const dialog = document.createElement('dialog');
@@ -14,12 +22,12 @@ export function createDialogs(host) {
     show(kind, message, codes) {
       return new Promise((resolve) => {
         dialog.replaceChildren();
-        dialog.dataset.kind = KINDS[kind] || 'information';
+        dialog.dataset.kind = (nameOf(DialogKind, kind) || 'Information').toLowerCase();
         const body = document.createElement('div');
         body.className = 'message-body';
         const icon = document.createElement('span');
         icon.className = 'message-icon';
-        icon.textContent = ICONS[kind] || ICONS[1];
+        icon.textContent = ICONS[kind] || ICONS[DialogKind.Information];
         const text = document.createElement('p');
         text.className = 'message-text';
         text.textContent = message;
@@ -33,7 +41,7 @@ export function createDialogs(host) {
         for (const code of codes) {
           const button = document.createElement('button');
           button.type = 'button';
-          button.dataset.answer = ['OK', 'Cancel', 'Yes', 'No'][code];
+          button.dataset.answer = nameOf(DialogButton, code);
           button.textContent = CAPTIONS[code] || 'OK';
           button.addEventListener('click', () => answer(code));
           row.appendChild(button);

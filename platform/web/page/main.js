@@ -4,6 +4,7 @@
 // engine.
 import { codec } from './codec.js';
 import { createDialogs } from './dialogs.js';
+import { EngineKey, MouseButton } from './enums.js';
 import { createPanels } from './panels.js';
 import { createStorage, droppedEntries, PATHS } from './storage.js';
 import { loadFonts, text } from './text.js';
@@ -184,13 +185,14 @@ function wireInput() {
       touchDown = true;
       return;
     }
-    Module._web_mouse_down(e.button === 0 ? 0 : e.button === 2 ? 1 : 2);
+    Module._web_mouse_down(e.button === 0 ? MouseButton.Left
+      : e.button === 2 ? MouseButton.Right : MouseButton.Other);
   });
   canvas.addEventListener('pointerup', (e) => {
     if (!running) return;
     Module._web_pointer(...pointerAt(e));
     if (e.pointerType === 'touch') {
-      if (touchDown) Module._web_mouse_down(0);
+      if (touchDown) Module._web_mouse_down(MouseButton.Left);
       touchDown = false;
     }
     Module._web_mouse_up();
@@ -200,7 +202,7 @@ function wireInput() {
     e.preventDefault();
     if (!running || !touchDown) return;
     touchDown = false;
-    Module._web_mouse_down(1);
+    Module._web_mouse_down(MouseButton.Right);
     Module._web_mouse_up();
   });
   let wheelRest = 0;
@@ -213,7 +215,13 @@ function wireInput() {
     if (notches) Module._web_wheel(notches);
   }, { passive: false });
 
-  const engineKeys = { PageUp: 0, PageDown: 1, ArrowUp: 2, ArrowDown: 3, Escape: 4 };
+  const engineKeys = {
+    PageUp: EngineKey.PageUp,
+    PageDown: EngineKey.PageDown,
+    ArrowUp: EngineKey.Up,
+    ArrowDown: EngineKey.Down,
+    Escape: EngineKey.Escape,
+  };
   // Keys pressed in a panel's control, a message box or the page's menu stay there.
   const elsewhere = (t) => !!(t && t.closest && t.closest('.control, dialog, #menu, #menu-button'));
   document.addEventListener('keydown', (e) => {
@@ -224,7 +232,7 @@ function wireInput() {
     Module._web_key_down(mods);
     const plain = !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey;
     if (plain && e.key in engineKeys) Module._web_engine_key(engineKeys[e.key]);
-    else if (plain && (e.key === 'a' || e.key === 'A') && !e.repeat) Module._web_engine_key(5);
+    else if (plain && (e.key === 'a' || e.key === 'A') && !e.repeat) Module._web_engine_key(EngineKey.AutoAdvance);
     if (e.key in engineKeys || e.key === ' ') e.preventDefault();
   });
   document.addEventListener('keyup', (e) => {

@@ -5,8 +5,7 @@
 // model again. On a small or touch screen a panel is drawn larger than the picture's scale,
 // so that a finger can use its buttons, within the part of the screen the browser shows.
 import { codec } from './codec.js';
-
-export const Action = { Click: 0, DblClick: 1, Text: 2, Select: 3, Up: 4, Down: 5, Enter: 6 };
+import { ControlAction as Action } from './enums.js';
 
 // A text cut at the last whole character whose Shift-JIS bytes fit in max (0: no limit); a
 // character without a Shift-JIS form is left in, for the engine to refuse the text.

@@ -1,9 +1,12 @@
-#include "tools/run/state_dump.h"
+#include "platform/record/state_dump.h"
+
+#include <initializer_list>
+#include <string_view>
 
 #include "engine/shell/engine.h"
-#include "tools/run/json_writer.h"
+#include "platform/record/json_writer.h"
 
-namespace tamrik::run {
+namespace tamrik::record {
 namespace {
 
 const char* KindName(DialogKind k) {
@@ -25,10 +28,26 @@ const char* ButtonName(DialogButton b) {
   return "";
 }
 
-void RectArray(JsonWriter& j, const Rect& r) {
+// A key and an array of the numbers of values (a store, a rectangle's sides).
+template <typename Numbers>
+void IntArray(JsonWriter& j, std::string_view key, const Numbers& values) {
+  j.Key(key);
   j.BeginArray();
-  for (int v : {r.Left, r.Top, r.Right, r.Bottom}) j.Int(v);
+  for (auto v : values) j.Int(v);
   j.EndArray();
+}
+
+// A key and an array of Shift-JIS texts, as UTF-8.
+template <typename Texts>
+void TextArray(JsonWriter& j, TextCodec& codec, std::string_view key, const Texts& texts) {
+  j.Key(key);
+  j.BeginArray();
+  for (const auto& t : texts) j.String(codec.SjisToUtf8(t));
+  j.EndArray();
+}
+
+void RectArray(JsonWriter& j, std::string_view key, const Rect& r) {
+  IntArray(j, key, std::initializer_list<int>{r.Left, r.Top, r.Right, r.Bottom});
 }
 
 bool Visible(const Engine& e, const char* name) {
@@ -73,26 +92,11 @@ std::string StateJson(const StateView& h) {
   j.Key("exit_code"); j.Int(sh.exit_code);
   j.Key("inx"); j.Int(s.inx);
   j.Key("lvl"); j.Int(s.lvl);
-  j.Key("snxname");
-  j.BeginArray();
-  for (const auto& n : s.snxname) j.String(codec.SjisToUtf8(n));
-  j.EndArray();
-  j.Key("retinx");
-  j.BeginArray();
-  for (auto r : s.retinx) j.Int(r);
-  j.EndArray();
-  j.Key("work");
-  j.BeginArray();
-  for (auto w : s.work) j.Int(w);
-  j.EndArray();
-  j.Key("flag");
-  j.BeginArray();
-  for (auto f : s.flag) j.Int(f);
-  j.EndArray();
-  j.Key("mcr");
-  j.BeginArray();
-  for (const auto& m : s.mcr) j.String(codec.SjisToUtf8(m));
-  j.EndArray();
+  TextArray(j, codec, "snxname", s.snxname);
+  IntArray(j, "retinx", s.retinx);
+  IntArray(j, "work", s.work);
+  IntArray(j, "flag", s.flag);
+  TextArray(j, codec, "mcr", s.mcr);
   j.Key("main_proc"); j.String(sh.MainProc ? sh.MainProc->name : "");
   j.Key("msx"); j.Int(sh.msx);
   j.Key("msy"); j.Int(sh.msy);
@@ -114,21 +118,16 @@ std::string StateJson(const StateView& h) {
   j.EndObject();
   j.Key("txt"); j.String(codec.SjisToUtf8(e.text.txt));
   j.Key("cgname"); j.String(codec.SjisToUtf8(g.cgname));
-  j.Key("cgrect"); RectArray(j, g.cgrect);
+  RectArray(j, "cgrect", g.cgrect);
   j.Key("cgwhite"); j.Bool(g.cgwhite);
   j.Key("stsmode"); j.Bool(g.stsmode);
-  j.Key("stsvar");
-  j.BeginArray();
-  for (auto v : g.stsvar) j.Int(v);
-  j.EndArray();
+  IntArray(j, "stsvar", g.stsvar);
   j.Key("bgmname"); j.String(codec.SjisToUtf8(e.music.bgmname));
   j.Key("bgmloop"); j.Bool(e.music.bgmloop);
   j.Key("media_file"); j.String(h.media_file);
   j.Key("media_playing"); j.Bool(h.media_playing);
-  j.Key("disp");
-  j.BeginArray();
-  for (int v : {g.Disp.Left, g.Disp.Top, g.Disp.Width, g.Disp.Height}) j.Int(v);
-  j.EndArray();
+  IntArray(j, "disp",
+           std::initializer_list<int>{g.Disp.Left, g.Disp.Top, g.Disp.Width, g.Disp.Height});
   j.Key("cursor_number"); j.Int(g.CursorNumber);
   j.Key("system_cursor_visible"); j.Bool(h.system_cursor_visible);
   j.Key("settings");
@@ -160,7 +159,7 @@ std::string StateJson(const StateView& h) {
   j.EndArray();
   j.Key("dialogs");
   j.BeginArray();
-  for (const auto& d : h.dialogs) {
+  for (const auto& d : h.dialogs.shown) {
     j.BeginObject();
     j.Key("tick"); j.Int(d.tick);
     j.Key("kind"); j.String(KindName(d.kind));
@@ -169,10 +168,10 @@ std::string StateJson(const StateView& h) {
     j.EndObject();
   }
   j.EndArray();
-  j.Key("dialogs_unrecorded"); j.Int(static_cast<std::int64_t>(h.dialogs_unrecorded));
+  j.Key("dialogs_unrecorded"); j.Int(static_cast<std::int64_t>(h.dialogs.unrecorded));
   j.Key("screen_text");
   j.BeginArray();
-  for (const auto& [tick, text] : h.screen_text) {
+  for (const auto& [tick, text] : h.window.screen_text) {
     j.BeginObject();
     j.Key("tick"); j.Int(tick);
     j.Key("text"); j.String(text);
@@ -180,7 +179,7 @@ std::string StateJson(const StateView& h) {
   }
   j.EndArray();
   j.Key("screen_text_unrecorded");
-  j.Int(static_cast<std::int64_t>(h.screen_text_unrecorded));
+  j.Int(static_cast<std::int64_t>(h.window.screen_text_unrecorded));
   j.Key("backlog");
   j.BeginObject();
   j.Key("open"); j.Bool(e.backlog.open);
@@ -208,4 +207,4 @@ std::string StateJson(const StateView& h) {
   return j.Text() + "\n";
 }
 
-}  // namespace tamrik::run
+}  // namespace tamrik::record

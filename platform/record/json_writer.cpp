@@ -1,8 +1,8 @@
-#include "tools/run/json_writer.h"
+#include "platform/record/json_writer.h"
 
 #include <cstdio>
 
-namespace tamrik::run {
+namespace tamrik::record {
 namespace {
 
 // The length of the well-formed UTF-8 sequence at the start of s, or 0 when it is not one;
@@ -45,25 +45,14 @@ void JsonWriter::Separate() {
   first_ = false;
 }
 
-void JsonWriter::BeginObject() {
+void JsonWriter::Open(char bracket) {
   Separate();
-  out_ += '{';
+  out_ += bracket;
   first_ = true;
 }
 
-void JsonWriter::EndObject() {
-  out_ += '}';
-  first_ = false;
-}
-
-void JsonWriter::BeginArray() {
-  Separate();
-  out_ += '[';
-  first_ = true;
-}
-
-void JsonWriter::EndArray() {
-  out_ += ']';
+void JsonWriter::Close(char bracket) {
+  out_ += bracket;
   first_ = false;
 }
 
@@ -124,4 +113,4 @@ void JsonWriter::Bool(bool v) {
   out_ += v ? "true" : "false";
 }
 
-}  // namespace tamrik::run
+}  // namespace tamrik::record
