@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/platform/strings.h"
+
 namespace tamrik::setup {
 namespace {
 
@@ -15,21 +17,6 @@ constexpr std::uint8_t kSync[12] = {0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
 constexpr std::uint64_t kFramesPerSecond = 75;
 // Sector addresses beyond this are no CD or DVD: 999 minutes.
 constexpr std::uint64_t kMaxSectors = 999 * 60 * kFramesPerSecond;
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-std::string_view Trim(std::string_view s) {
-  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && space(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // The next word of s (up to a space or tab), removed from s.
 std::string_view NextWord(std::string_view& s) {
@@ -92,7 +79,7 @@ std::optional<TrackMode> CueMode(std::string_view mode) {
       {"MODE2/2352", {kRawSectorBytes, 24, true}},
       {"CDI/2336", {2336, 8, true}},
       {"CDI/2352", {kRawSectorBytes, 24, true}}};
-  const auto it = kModes.find(Upper(mode));
+  const auto it = kModes.find(AsciiUpper(mode));
   if (it == kModes.end()) return std::nullopt;
   return it->second;
 }
@@ -170,7 +157,7 @@ std::optional<DataTrack> ParseCueSheet(std::string_view text, std::string* error
     start = end + 1;
     ++line_number;
     if (line_number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-    const std::string keyword = Upper(NextWord(line));
+    const std::string keyword = AsciiUpper(NextWord(line));
     bool ok = true;
     if (keyword == "FILE") {
       // FILE "name" TYPE, or an unquoted name (spaces and all) before the type.
@@ -265,7 +252,7 @@ std::optional<DataTrack> ParseCcdSheet(std::string_view text, std::string* error
     const std::string_view line = Trim(text.substr(start, end - start));
     start = end + 1;
     if (line.starts_with('[')) {
-      const std::string section = Upper(line);
+      const std::string section = AsciiUpper(line);
       current = nullptr;
       if (section.starts_with("[TRACK") && section.ends_with(']')) {
         const auto number =
@@ -279,7 +266,7 @@ std::optional<DataTrack> ParseCcdSheet(std::string_view text, std::string* error
     }
     const std::size_t eq = line.find('=');
     if (!current || eq == std::string_view::npos) continue;
-    const std::string key = Upper(Trim(line.substr(0, eq)));
+    const std::string key = AsciiUpper(Trim(line.substr(0, eq)));
     const std::string_view value = Trim(line.substr(eq + 1));
     std::optional<std::uint64_t>* field = key == "MODE"      ? &current->mode
                                           : key == "INDEX 0" ? &current->index0
@@ -395,9 +382,9 @@ std::optional<std::string> UnreadFormat(std::string_view extension, const std::u
                                         {"PDI", ".pdi", ""},
                                         {"UIF", ".uif", ""},
                                         {"MDX", ".mdx", ""}};
-  const std::string ext = Upper(extension);
+  const std::string ext = AsciiUpper(extension);
   for (const Format& f : kFormats) {
-    if (ext == Upper(f.extension) || (!f.magic.empty() && StartsWith(head, head_size, f.magic))) {
+    if (ext == AsciiUpper(f.extension) || (!f.magic.empty() && StartsWith(head, head_size, f.magic))) {
       return f.name;
     }
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/files.h"
+#include "engine/platform/strings.h"
 #include "setup/disc_image.h"
 
 namespace tamrik::setup {
@@ -16,13 +17,6 @@ namespace {
 
 constexpr std::size_t kMaxStartupSlot = 1 << 20;
 constexpr std::string_view kScenarioFolder = "SNX";
-
-std::string Upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
 
 // 64-bit FNV-1a: small, stable across builds and machines, and plenty to tell games apart.
 class Fnv1a {
@@ -68,7 +62,7 @@ std::optional<GameId> IdentifyFolder(const std::string& folder) {
   if (std::error_code missing; fs::is_directory(snx, missing)) {
     for (const auto& entry : fs::directory_iterator(snx, ec)) {
       if (entry.is_regular_file(ec)) {
-        scenarios.emplace_back(Upper(entry.path().filename().string()), entry.file_size(ec));
+        scenarios.emplace_back(AsciiUpper(entry.path().filename().string()), entry.file_size(ec));
       }
     }
   }
@@ -81,14 +75,14 @@ std::optional<GameId> IdentifyImage(const Medium& medium) {
   const DiscImage image(medium.path);
   const auto entries = image.List();
   if (!entries) return std::nullopt;
-  const std::string inner = Upper(medium.inner);
+  const std::string inner = AsciiUpper(medium.inner);
   const std::string snx = inner + std::string(kScenarioFolder) + "/";
   std::optional<std::string> slot_path;
   Scenarios scenarios;
   bool demo = false;
   for (const ImageEntry& e : *entries) {
     if (e.directory) continue;
-    const std::string name = Upper(e.path);
+    const std::string name = AsciiUpper(e.path);
     if (name == inner + "DATA00") slot_path = e.path;
     if (name == inner + std::string(kDemoMarker)) demo = true;
     if (name.rfind(snx, 0) == 0 && name.find('/', snx.size()) == std::string::npos) {

@@ -6,16 +6,11 @@
 
 #include "engine/platform/files.h"
 #include "engine/platform/profile.h"
+#include "engine/save/slots.h"
 #include "engine/shell/paths.h"
 
 namespace tamrik::setup {
 namespace fs = std::filesystem;
-namespace {
-
-constexpr std::uint64_t kSlotFileSize = 1088;
-
-}  // namespace
-
 std::string InstallFolder(std::string chosen) {
   return EnsureSlash(std::move(chosen)) + std::string(kGameFolder);
 }
@@ -36,7 +31,7 @@ bool IsValidSlotFile(const std::string& file) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) != kSlotFileSize || ec)
     return false;
-  const auto head = ReadWholeFile(file, 8);
+  const auto head = ReadWholeFile(file, kSlotSignatureSize);
   return head && HasSlotSignature(*head);
 }
 

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "engine/platform/files.h"
+#include "engine/platform/strings.h"
+#include "engine/save/slots.h"
 #include "setup/disc_image.h"
 #include "setup/installation.h"
 
@@ -14,27 +16,17 @@ namespace tamrik::setup {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr char kSignature[8] = {'M', 'o', 'r', 'v', 'a', 'n', 'e', 0};
-
-std::string Lower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
-
 bool FileHasSignature(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
-  char head[sizeof kSignature] = {};
+  char head[kSlotSignatureSize] = {};
   if (!in.read(head, sizeof head)) return false;
-  return std::memcmp(head, kSignature, sizeof head) == 0;
+  return HasSlotSignature(reinterpret_cast<const std::uint8_t*>(head), sizeof head);
 }
 
 bool HoldsFileNoCase(const std::string& folder, std::string_view name) {
   std::error_code ec;
-  const std::string wanted = Lower(std::string(name));
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (Lower(entry.path().filename().string()) == wanted) return true;
+    if (EqualNoCase(entry.path().filename().string(), name)) return true;
   }
   return false;
 }
@@ -59,10 +51,12 @@ std::optional<Medium> OpenImage(const std::string& file, MediumOrigin origin, st
   // The game folder is TAMRIK/ at the image's root, or the root itself.
   std::optional<std::string> slot;
   for (const ImageEntry& e : *entries) {
-    const std::string name = Lower(e.path);
-    if (!e.directory && (name == "tamrik/data00" || (name == "data00" && !slot))) slot = e.path;
+    if (!e.directory &&
+        (EqualNoCase(e.path, "tamrik/data00") || (EqualNoCase(e.path, "data00") && !slot))) {
+      slot = e.path;
+    }
   }
-  const auto head = slot ? image.ReadHead(*slot, sizeof kSignature) : std::nullopt;
+  const auto head = slot ? image.ReadHead(*slot, kSlotSignatureSize) : std::nullopt;
   if (!head || !HasSlotSignature(*head)) {
     if (error)
       *error = file + "\nこのディスクイメージには『TAMRIK』のゲーム（DATA00）がありません。";
@@ -77,7 +71,7 @@ std::optional<Medium> OpenImage(const std::string& file, MediumOrigin origin, st
   for (const ImageEntry& e : *entries) {
     if (e.directory || e.path.compare(0, m.inner.size(), m.inner) != 0) continue;
     const std::string rest = e.path.substr(m.inner.size());
-    if (Lower(rest) == Lower(std::string(kOriginalEngine))) m.original_engine = true;
+    if (EqualNoCase(rest, kOriginalEngine)) m.original_engine = true;
     if (rest == EngineFile()) m.our_engine = true;
   }
   return m;
@@ -85,14 +79,10 @@ std::optional<Medium> OpenImage(const std::string& file, MediumOrigin origin, st
 
 }  // namespace
 
-bool HasSlotSignature(const std::vector<std::uint8_t>& head) {
-  return head.size() >= sizeof kSignature &&
-         std::memcmp(head.data(), kSignature, sizeof kSignature) == 0;
-}
-
 std::optional<std::string> GameFolderIn(const std::string& folder) {
   const std::string base = EnsureSlash(folder);
-  for (const std::string& candidate : {base + "TAMRIK/DATA00", base + "DATA00"}) {
+  const std::string data00(kStartupSlot);
+  for (const std::string& candidate : {base + std::string(kGameFolder) + data00, base + data00}) {
     const std::string slot = ResolvePath(candidate);
     std::error_code ec;
     if (fs::is_regular_file(slot, ec) && FileHasSignature(slot)) return FolderOf(slot);
@@ -165,7 +155,7 @@ std::optional<Medium> FindMedium(const MediumSearch& search, std::string* error)
   if (search.given) return OpenMedium(*search.given, MediumOrigin::CommandLine, error);
   const std::string own = EnsureSlash(search.program_folder);
   std::error_code ec;
-  if (fs::is_directory(ResolvePath(own + "TAMRIK/"), ec)) {
+  if (fs::is_directory(ResolvePath(own + std::string(kGameFolder)), ec)) {
     if (auto m = OpenMedium(own, MediumOrigin::BesideProgram)) return m;
   }
   if (auto m = FindOnMountedVolumes(search.mounts)) return m;
@@ -176,7 +166,7 @@ std::optional<Medium> FindMedium(const MediumSearch& search, std::string* error)
 }
 
 bool IsEngineFile(const std::string& relative) {
-  return Lower(relative) == Lower(std::string(kOriginalEngine)) || relative == EngineFile();
+  return EqualNoCase(relative, kOriginalEngine) || relative == EngineFile();
 }
 
 std::optional<std::vector<GameFile>> GameFiles(const Medium& medium, std::string* error) {

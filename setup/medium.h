@@ -41,9 +41,6 @@ struct Medium {
   bool removable = false;        // a disc or a removable volume
 };
 
-// Whether bytes begin with the slot signature "Morvane" and a zero byte.
-bool HasSlotSignature(const std::vector<std::uint8_t>& head);
-
 // The game folder (ending in '/') in folder: folder/TAMRIK/ or folder itself, whichever holds
 // a signed DATA00, names matched case-insensitively; nullopt when neither does.
 std::optional<std::string> GameFolderIn(const std::string& folder);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/platform/files.h"
+#include "engine/platform/strings.h"
 
 namespace tamrik::setup {
 namespace fs = std::filesystem;
@@ -22,13 +23,6 @@ constexpr std::size_t kTailBytes = 16;
 constexpr std::size_t kBatchSectors = 32;
 // Volume descriptors are looked for up to this block.
 constexpr std::uint64_t kMaxDescriptorBlock = 16 + 64;
-
-std::string Lower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
 
 bool Fail(std::string* error, std::string message) {
   if (error) *error = std::move(message);
@@ -72,7 +66,7 @@ std::optional<std::string> Sibling(const std::string& path, const char* extensio
 }
 
 std::string ExtensionOf(const std::string& path) {
-  return Lower(fs::path(path).extension().string());
+  return AsciiLower(fs::path(path).extension().string());
 }
 
 bool IsSheet(const std::string& path) {

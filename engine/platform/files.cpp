@@ -7,20 +7,10 @@
 #include <system_error>
 
 #include "engine/platform/safe_file.h"
+#include "engine/platform/strings.h"
 
 namespace tamrik {
 namespace fs = std::filesystem;
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::string EnsureSlash(std::string s) {
   if (s.empty() || s.back() != '/') s.push_back('/');

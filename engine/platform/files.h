@@ -9,9 +9,6 @@
 
 namespace tamrik {
 
-// Whether two names are equal but for the letter case of ASCII letters.
-bool EqualNoCase(std::string_view a, std::string_view b);
-
 // The folder path with a '/' at its end (added when it has none, or is empty).
 std::string EnsureSlash(std::string folder);
 

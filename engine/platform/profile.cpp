@@ -4,18 +4,12 @@
 #include <vector>
 
 #include "engine/platform/files.h"
+#include "engine/platform/strings.h"
 
 namespace tamrik {
 namespace {
 
 constexpr std::size_t kMaxProfileBytes = 1 << 20;
-
-std::string_view Trim(std::string_view s) {
-  const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // A byte-order mark that an editor put before the first line; returns it and removes it.
 std::string_view TakeByteOrderMark(std::string_view& text) {

@@ -15,7 +15,7 @@
 namespace tamrik {
 namespace {
 
-constexpr char kSignature[8] = "Morvane";  // seven letters and the zero byte
+constexpr char kSignature[kSlotSignatureSize] = "Morvane";  // seven letters and the zero byte
 constexpr std::size_t kNameFieldSize = 12;
 // A name field keeps at least one zero byte, so a longer name is cut to this.
 constexpr std::size_t kNameFieldMax = kNameFieldSize - 1;
@@ -60,9 +60,11 @@ void RestoreSettings(Engine& e, const std::array<std::uint8_t, kSlotHeaderSize>&
 
 }  // namespace
 
-bool SlotFile::HasSignature() const {
-  return std::memcmp(header.data(), kSignature, sizeof kSignature) == 0;
+bool HasSlotSignature(const std::uint8_t* bytes, std::size_t size) {
+  return size >= sizeof kSignature && std::memcmp(bytes, kSignature, sizeof kSignature) == 0;
 }
+
+bool SlotFile::HasSignature() const { return HasSlotSignature(header.data(), header.size()); }
 
 std::vector<std::uint8_t> SlotFile::Encode() const {
   std::vector<std::uint8_t> out(header.begin(), header.end());

@@ -24,6 +24,9 @@ namespace tamrik {
 struct Engine;
 
 inline constexpr std::size_t kSlotHeaderSize = 64;
+// "Morvane" and a zero byte: the start of every slot file, also how the installer knows a
+// game folder by its start-up slot DATA00.
+inline constexpr std::size_t kSlotSignatureSize = 8;
 inline constexpr std::size_t kSlotFileSize = 1088;
 inline constexpr std::uint8_t kParkingSlot = 255;
 // Header offset of each name field and the macro it holds, in file order.
@@ -40,6 +43,12 @@ struct SlotFile {
   bool Used() const { return work[0] == 0; }
   std::vector<std::uint8_t> Encode() const;
 };
+
+// Whether bytes begin with the slot signature.
+bool HasSlotSignature(const std::uint8_t* bytes, std::size_t size);
+inline bool HasSlotSignature(const std::vector<std::uint8_t>& head) {
+  return HasSlotSignature(head.data(), head.size());
+}
 
 // ExePath + "DATA" + two upper-case hexadecimal digits.
 std::string SlotFileName(const Engine& e, std::uint8_t n);

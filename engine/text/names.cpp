@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/platform/files.h"
+#include "engine/platform/strings.h"
 #include "engine/platform/sjis.h"
 #include "engine/shell/engine.h"
 
@@ -11,24 +12,9 @@ namespace {
 
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
-std::string_view Trim(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // The entry a key names: mcr0..mcr18 are 0..18, defmcr0..defmcr3 are 100..103.
 std::optional<int> KeyIndex(std::string_view key) {
-  const std::string k = Lower(key);
+  const std::string k = AsciiLower(key);
   for (int i = 0; i < kMacros; ++i) {
     if (k == "mcr" + std::to_string(i)) return i;
   }

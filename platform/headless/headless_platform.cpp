@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/music/media_length.h"
 #include "engine/platform/files.h"
 
 namespace tamrik::headless {
@@ -19,51 +18,26 @@ DialogButton ScriptedDialogs::Show(DialogKind kind, std::string_view utf8_text,
   return answer;
 }
 
-std::int64_t SilentMediaPlayer::LengthMs(const std::string& path) {
+MusicPiece SilentMediaPlayer::Read(const std::string& path) {
   const std::string file = ResolvePath(path);
   std::error_code size_error, stamp_error;
   const std::uintmax_t size = std::filesystem::file_size(file, size_error);
   const auto stamp = std::filesystem::last_write_time(file, stamp_error);
   const bool known = !size_error && !stamp_error;
   if (known) {
-    const auto it = lengths_.find(file);
-    if (it != lengths_.end() && it->second.size == size && it->second.stamp == stamp) {
-      return it->second.ms;
+    const auto it = known_.find(file);
+    if (it != known_.end() && it->second.size == size && it->second.stamp == stamp) {
+      return it->second.piece;
     }
   }
-  const auto data = ReadWholeFile(file, 256u << 20);
-  const std::int64_t ms = data ? MediaLengthMs(*data) : -1;
-  if (known && data) {
-    if (lengths_.size() >= 256) lengths_.clear();
-    lengths_[file] = {size, stamp, ms};
+  MusicPiece piece = ReadMusicPiece(file);
+  piece.data.clear();
+  piece.data.shrink_to_fit();
+  if (known && piece.error != MusicPieceError::Unreadable) {
+    if (known_.size() >= 256) known_.clear();
+    known_[file] = {size, stamp, piece};
   }
-  return ms;
+  return piece;
 }
-
-bool SilentMediaPlayer::Open() {
-  open_file_.clear();
-  remaining_ticks_ = 0;
-  const std::int64_t ms = LengthMs(file_name_);
-  if (ms < 0) {
-    error_ = 1;
-    return false;
-  }
-  error_ = 0;
-  open_file_ = file_name_;
-  length_ticks_ = TicksFor(ms);
-  at_end_ = false;
-  return true;
-}
-
-void SilentMediaPlayer::Play() {
-  if (open_file_.empty()) {
-    error_ = 1;
-    return;
-  }
-  error_ = 0;
-  remaining_ticks_ = std::max<std::int64_t>(1, length_ticks_);
-}
-
-void SilentMediaPlayer::Stop() { remaining_ticks_ = 0; }
 
 }  // namespace tamrik::headless

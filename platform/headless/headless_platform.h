@@ -3,6 +3,7 @@
 // but takes as long to play a piece as the real one.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/music/piece_player.h"
 #include "engine/platform/platform.h"
 #include "platform/record/records.h"
 
@@ -30,15 +32,10 @@ class ScriptedDialogs final : public Dialogs, public record::DialogRecord {
 
 // A media player that opens a file only if it exists and decodes as WAVE or MIDI, and
 // reports it playing for its real length, counted in ticks of 20 ms.
-class SilentMediaPlayer final : public MediaPlayer {
+class SilentMediaPlayer final : public PiecePlayer {
  public:
-  const std::string& FileName() const override { return file_name_; }
-  void SetFileName(const std::string& path) override { file_name_ = path; }
-  bool Open() override;
-  void Play() override;
-  void Stop() override;
+  void Stop() override { remaining_ticks_ = 0; }
   bool Stopped() const override { return remaining_ticks_ <= 0; }
-  int Error() const override { return error_; }
   void AdvanceTick() override {
     if (remaining_ticks_ > 0) --remaining_ticks_;
   }
@@ -49,24 +46,30 @@ class SilentMediaPlayer final : public MediaPlayer {
   static std::int64_t TicksFor(std::int64_t milliseconds) { return (milliseconds + 19) / 20; }
 
  private:
-  // The playing time of the file, -1 when it is no WAVE or MIDI file or cannot be read.
-  std::int64_t LengthMs(const std::string& path);
+  // The piece's kind and length without its data, from what was read before while the file
+  // is unchanged, so that a scenario switching between pieces does not read them whole again
+  // every time.
+  MusicPiece Read(const std::string& path) override;
+  bool OpenPiece(MusicPiece piece) override {
+    length_ticks_ = TicksFor(piece.length_ms);
+    return true;
+  }
+  void ClosePiece() override { remaining_ticks_ = 0; }
+  bool PlayPiece() override {
+    remaining_ticks_ = std::max<std::int64_t>(1, length_ticks_);
+    return true;
+  }
 
-  // Lengths of the files opened before, each with the size and time stamp it was read at, so
-  // that a scenario switching between pieces does not read them whole again every time.
-  struct KnownLength {
+  // What was read of each file, with the size and time stamp it was read at.
+  struct KnownPiece {
     std::uintmax_t size = 0;
     std::filesystem::file_time_type stamp;
-    std::int64_t ms = -1;
+    MusicPiece piece;  // without its data
   };
-  std::unordered_map<std::string, KnownLength> lengths_;
+  std::unordered_map<std::string, KnownPiece> known_;
 
-  std::string file_name_;
-  std::string open_file_;
   std::int64_t length_ticks_ = 0;
   std::int64_t remaining_ticks_ = 0;
-  bool at_end_ = false;
-  int error_ = 0;
   int volume_ = 100;
 };
 

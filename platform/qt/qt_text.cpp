@@ -6,7 +6,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include "engine/platform/sjis.h"
+#include "engine/text/text_cells.h"
 
 namespace tamrik::qt {
 
@@ -23,68 +23,47 @@ std::optional<std::string> QtTextCodec::Utf8ToSjis(std::string_view utf8) {
   return bytes.toStdString();
 }
 
-QString DecodeGameText(std::string_view sjis) {
-  QString out;
+namespace {
+
+// A run's text: the yen sign, or its bytes decoded (runs hold no other byte 0x5C).
+QString RunText(const TextRun& run) {
+  if (run.yen) return QString(QChar(0x00A5));
   QStringDecoder decoder("Shift_JIS");
-  const auto flush = [&](std::size_t from, std::size_t to) {
-    if (to > from) {
-      out += decoder.decode(QByteArrayView(sjis.data() + from, static_cast<qsizetype>(to - from)));
-    }
-  };
-  std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < sjis.size()) {
-    const auto b = static_cast<std::uint8_t>(sjis[i]);
-    if (IsLeadByte(b)) {
-      i += 2;
-    } else if (b == 0x5C) {
-      flush(start, i);
-      out += QChar(0x00A5);
-      start = ++i;
-    } else {
-      ++i;
-    }
-  }
-  flush(start, std::min(i, sjis.size()));
-  return out;
+  return decoder.decode(QByteArrayView(run.sjis.data(), static_cast<qsizetype>(run.sjis.size())));
 }
 
-TextLayout LayOutGameText(const Font& font, std::string_view sjis) {
-  TextLayout layout;
-  const QFont qfont = QtTextRenderer::ToQFont(font);
-  const QFontMetrics metrics(qfont);
-  const auto add = [&](QString text, const QFont& f, int advance) {
-    if (text.isEmpty()) return;
-    layout.runs.push_back({std::move(text), f, layout.width});
-    layout.width += advance;
-  };
-  if (font.face != FontFace::Gothic) {
-    QString text = DecodeGameText(sjis);
-    const int advance = metrics.horizontalAdvance(text);
-    add(std::move(text), qfont, advance);
-    return layout;
+// Advances as Qt lays out text in the font.
+class QtGlyphMeasure final : public GlyphMeasure {
+ public:
+  explicit QtGlyphMeasure(const Font& font) : metrics_(QtTextRenderer::ToQFont(font)) {}
+  int HalfWidth(const Font&) override { return metrics_.horizontalAdvance(QLatin1Char('0')); }
+  int Advance(const Font&, const TextRun& run) override {
+    return metrics_.horizontalAdvance(RunText(run));
   }
+
+ private:
+  QFontMetrics metrics_;
+};
+
+TextCells CellsOf(const Font& font, std::string_view sjis) {
+  QtGlyphMeasure measure(font);
+  return LayOutTextCells(font, sjis, measure);
+}
+
+}  // namespace
+
+TextLayout LayOutGameText(const Font& font, std::string_view sjis) {
+  const QFont qfont = QtTextRenderer::ToQFont(font);
   QFont condensed = qfont;
   condensed.setStretch(50);
-  const int half = metrics.horizontalAdvance(QLatin1Char('0'));
-  std::size_t start = 0;
-  const auto flush = [&](std::size_t end) {
-    QString text = DecodeGameText(sjis.substr(start, end - start));
-    const int advance = metrics.horizontalAdvance(text);
-    add(std::move(text), qfont, advance);
-  };
-  for (std::size_t i = 0; i < sjis.size();) {
-    if (IsLeadByte(static_cast<std::uint8_t>(sjis[i]))) {
-      i += 2;
-    } else if (sjis[i] == 0x5C) {
-      flush(i);
-      add(QString(QChar(0x00A5)), condensed, half);
-      start = ++i;
-    } else {
-      ++i;
-    }
+  const TextCells cells = CellsOf(font, sjis);
+  TextLayout layout;
+  layout.width = cells.width;
+  for (const TextRun& run : cells.runs) {
+    QString text = RunText(run);
+    if (text.isEmpty()) continue;
+    layout.runs.push_back({std::move(text), run.condensed ? condensed : qfont, run.x});
   }
-  flush(sjis.size());
   return layout;
 }
 
@@ -98,7 +77,7 @@ QFont QtTextRenderer::ToQFont(const Font& font) {
 }
 
 int QtTextRenderer::TextWidth(const Font& font, std::string_view sjis) {
-  return LayOutGameText(font, sjis).width;
+  return CellsOf(font, sjis).width;
 }
 
 const GlyphMask& QtTextRenderer::Render(const Font& font, std::string_view sjis) {

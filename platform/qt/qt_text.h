@@ -19,12 +19,8 @@ class QtTextCodec final : public TextCodec {
   std::optional<std::string> Utf8ToSjis(std::string_view utf8) override;
 };
 
-// Decodes game text for drawing: the single byte 0x5C is the yen sign.
-QString DecodeGameText(std::string_view sjis);
-
-// Where the parts of a game text go in its cell. The gothic face is fixed-pitch: every
-// one-byte character takes a half-width cell, the yen sign too, whose glyph the font has
-// only at full width and which is therefore drawn condensed into the half-width cell.
+// The runs of a game text as Qt draws them: the core's cells (LayOutTextCells) with each
+// run's text and font, the yen sign as U+00A5, a condensed run at half the font's width.
 struct TextLayout {
   struct Run {
     QString text;

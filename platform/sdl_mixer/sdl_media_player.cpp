@@ -4,18 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
-#include "engine/music/media_length.h"
-#include "engine/platform/files.h"
 #include "platform/sdl_mixer/soundfont.h"
 
 namespace tamrik::sdl {
-namespace {
-
-constexpr std::size_t kMaxFileBytes = 256u << 20;
-
-}  // namespace
 
 SdlMediaPlayer::SdlMediaPlayer() {
   // SDL would turn SIGINT and SIGTERM into quit events in a queue that nobody reads, and the
@@ -34,7 +27,7 @@ SdlMediaPlayer::~SdlMediaPlayer() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlMediaPlayer::Close() {
+void SdlMediaPlayer::ClosePiece() {
   if (music_) {
     Mix_HaltMusic();
     Mix_FreeMusic(music_);
@@ -44,37 +37,26 @@ void SdlMediaPlayer::Close() {
   playing_ = false;
 }
 
-bool SdlMediaPlayer::Open() {
-  Close();
-  error_ = 1;
+bool SdlMediaPlayer::OpenPiece(MusicPiece piece) {
   if (!audio_ok_) return false;
-  auto data = ReadWholeFile(file_name_, kMaxFileBytes);
-  if (!data) return false;
-  const std::int64_t length_ms = MediaLengthMs(*data);
-  if (length_ms < 0) return false;
-  data_ = std::move(*data);
-  midi_ = data_.size() >= 4 && std::memcmp(data_.data(), "MThd", 4) == 0;
-  midi_length_ = std::chrono::milliseconds(length_ms);
+  data_ = std::move(piece.data);
+  midi_ = piece.midi;
+  midi_length_ = std::chrono::milliseconds(piece.length_ms);
   SDL_RWops* rw = SDL_RWFromConstMem(data_.data(), static_cast<int>(data_.size()));
   music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
   if (!music_) {
     data_.clear();
     return false;
   }
-  error_ = 0;
   return true;
 }
 
-void SdlMediaPlayer::Play() {
-  if (!music_) {
-    error_ = 1;
-    return;
-  }
-  // Playing again restarts the piece from its beginning.
-  error_ = Mix_PlayMusic(music_, 0) == 0 ? 0 : 1;
+bool SdlMediaPlayer::PlayPiece() {
+  const bool played = Mix_PlayMusic(music_, 0) == 0;
   Mix_VolumeMusic(volume_ * MIX_MAX_VOLUME / 100);
-  playing_ = error_ == 0;
+  playing_ = played;
   started_ = std::chrono::steady_clock::now();
+  return played;
 }
 
 void SdlMediaPlayer::Stop() {

@@ -2,40 +2,33 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "engine/platform/platform.h"
+#include "engine/music/piece_player.h"
 #include "platform/web/music_output.h"
 
 namespace tamrik::web {
 
-// Opens only files that decode as WAVE or MIDI. A piece counts as ended once its own length
-// (from its headers and timing) has sounded on the audio clock, so that a repeat follows
-// without a gap, as on the desktop; time that the piece waits to sound does not count.
-class WebMediaPlayer final : public MediaPlayer {
+// A piece counts as ended once its own length (from its headers and timing) has sounded on
+// the audio clock, so that a repeat follows without a gap, as on the desktop; time that the
+// piece waits to sound does not count.
+class WebMediaPlayer final : public PiecePlayer {
  public:
   explicit WebMediaPlayer(MusicOutput& output) : output_(output) {}
   ~WebMediaPlayer() override;
-  WebMediaPlayer(const WebMediaPlayer&) = delete;
-  WebMediaPlayer& operator=(const WebMediaPlayer&) = delete;
 
-  const std::string& FileName() const override { return file_name_; }
-  void SetFileName(const std::string& path) override { file_name_ = path; }
-  bool Open() override;
-  void Play() override;
-  void Stop() override;
-  bool Stopped() const override;
-  int Error() const override { return error_; }
   void SetVolume(int percent) override;
+  void Stop() override;
+  // Stops the output once the piece's length has sounded.
+  bool Stopped() const override;
 
  private:
-  void Close();
+  // The page takes the file's bytes as they are; it refuses when it has no music.
+  bool OpenPiece(MusicPiece piece) override;
+  bool PlayPiece() override;
+  void ClosePiece() override;
 
   MusicOutput& output_;
-  std::string file_name_;
-  bool open_ = false;
   std::int64_t length_ms_ = 0;
-  int error_ = 0;
   mutable bool playing_ = false;  // played and neither stopped nor past its end
 };
 

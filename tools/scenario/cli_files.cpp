@@ -1,8 +1,9 @@
 #include "tools/scenario/cli_files.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "engine/platform/safe_file.h"
 
 namespace tamrik::scenario {
 
@@ -15,22 +16,8 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
 }
 
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temp);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
+  SafeFileWriter out(path);
+  return out.Write(bytes.data(), bytes.size()) && out.Commit();
 }
 
 }  // namespace tamrik::scenario

@@ -9,8 +9,8 @@
 namespace tamrik::scenario {
 
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path);
-// Writes through a temporary file renamed over the target, so a failed write leaves any
-// earlier file whole. False when the file could not be written.
+// Writes safely (SafeFileWriter), so a failed write leaves any earlier file whole. False
+// when the file could not be written.
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace tamrik::scenario

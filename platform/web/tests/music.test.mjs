@@ -29,7 +29,9 @@ const profile = await mkdtemp(path.join(os.tmpdir(), 'tamrik-music-test-'));
 function buildHarness() {
   const output = path.join(profile, 'player.js');
   const sources = ['platform/web/tests/music_player_harness.cpp', 'platform/web/web_media_player.cpp',
-    'platform/web/browser_music_output.cpp', 'engine/music/media_length.cpp', 'engine/platform/files.cpp'];
+    'platform/web/browser_music_output.cpp', 'engine/music/media_length.cpp',
+    'engine/music/music_piece.cpp', 'engine/music/piece_player.cpp', 'engine/platform/files.cpp',
+    'engine/platform/strings.cpp'];
   execFileSync(process.env.EMXX ?? 'em++', ['-std=c++20', '-fexceptions', '-O1', `-I${repoDir}`,
     ...sources.map((s) => path.join(repoDir, s)), '-sFORCE_FILESYSTEM', '-sEXPORTED_RUNTIME_METHODS=FS,ccall',
     '-sALLOW_MEMORY_GROWTH', '-o', output],
