@@ -32,12 +32,11 @@ function advanceOf(font, ch) {
   return advance;
 }
 
+// Both faces at once; the page's build cuts them to the characters Shift-JIS can hold.
 export async function loadFonts(base) {
-  const files = ['fonts/ipag.ttf', 'fonts/ipagp.ttf'];
-  for (let i = 0; i < faces.length; ++i) {
-    const font = new FontFace(faces[i], `url(${base}${files[i]})`);
-    document.fonts.add(await font.load());
-  }
+  const files = ['fonts/ipag.woff2', 'fonts/ipagp.woff2'];
+  const loaded = await Promise.all(faces.map((face, i) => new FontFace(face, `url(${base}${files[i]})`).load()));
+  for (const font of loaded) document.fonts.add(font);
 }
 
 const glyphCache = new Map();
