@@ -5,7 +5,7 @@ import { codec } from './codec.js';
 import { createDialogs } from './dialogs.js';
 import { createPanels } from './panels.js';
 import { createStorage, droppedEntries, PATHS } from './storage.js';
-import { loadFonts, text } from './text.js';
+import { loadFonts, text, warmUpFonts } from './text.js';
 import { Pacer } from './pacing.js';
 import { ARCHIVE_NAME, packSlots, unpackSlots } from './slot_archive.js';
 
@@ -381,6 +381,7 @@ async function boot() {
   status.textContent = '読み込み中…';
   const base = new URL('.', location.href).href;
   await loadFonts(base);
+  warmUpFonts();
   codec.encode('');  // builds the encoder's table now rather than in the first name entry
   globalThis.tamrikMusic = new globalThis.TamrikMusic({ soundfontUrl: `${base}TimGM6mb.sf2` });
   const page = {

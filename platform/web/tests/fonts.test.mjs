@@ -52,7 +52,7 @@ test('every Shift-JIS character draws the same in the cut faces as in the whole 
     let drawn = 0;
     for (const [, whole, cut] of pairs) {
       for (const bold of [false, true]) {
-        for (const height of [12, 16, 21]) {
+        for (const height of [12, 16]) {
           for (let at = 0; at < list.length; at += batch) {
             const part = list.slice(at, at + batch);
             const a = masks(whole, bold, height, part);

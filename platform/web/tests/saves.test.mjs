@@ -20,17 +20,14 @@ after(() => rmSync(work, { recursive: true, force: true }));
 // with answer, counting the requests.
 async function pageAnswering(answer, errors) {
   const context = await session.browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.evaluateOnNewDocument((granted) => {
+  const opened = await open(context, `${session.address}?test`, errors, null, (page) => page.evaluateOnNewDocument((granted) => {
     window.persistRequests = 0;
     navigator.storage.persisted = async () => false;
     navigator.storage.persist = async () => {
       ++window.persistRequests;
       return granted;
     };
-  }, answer);
-  await page.close();
-  const opened = await open(context, `${session.address}?test`, errors);
+  }, answer));
   return { context, page: opened };
 }
 
