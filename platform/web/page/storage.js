@@ -20,8 +20,8 @@ export const PATHS = {
 
 export function createStorage(Module) {
   const FS = Module.FS;
-  let syncing = null;
-  let again = false;
+  let syncing = null;  // the write to the storage under way
+  let queued = null;   // the one to follow it, shared by every call made meanwhile
 
   const exists = (path) => FS.analyzePath(path).exists;
   const ensureDir = (path) => {
@@ -91,23 +91,23 @@ export function createStorage(Module) {
       setKeeping(granted ? 'kept' : 'refused');
     },
 
-    // Writes what changed to the persistent storage; calls made while one runs are joined.
-    async persist() {
+    // Writes what changed to the persistent storage. A call made while a write runs is
+    // answered by the next write, which starts when that one ends (the running one may have
+    // missed the call's changes); every call made meanwhile shares it.
+    persist() {
       if (!asked && slotTimes() !== startTimes) storage.keepForGood();
       if (syncing) {
-        again = true;
-        return syncing;
+        queued ??= syncing.then(() => {
+          queued = null;
+          return storage.persist();
+        });
+        return queued;
       }
       syncing = new Promise((resolve) => FS.syncfs(false, (err) => {
         if (err) console.warn('saving to the browser storage failed:', err);
         resolve();
-      }));
-      await syncing;
-      syncing = null;
-      if (again) {
-        again = false;
-        await storage.persist();
-      }
+      })).finally(() => { syncing = null; });
+      return syncing;
     },
 
     hasOwnGame() {
