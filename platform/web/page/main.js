@@ -380,8 +380,9 @@ function listSlots() {
 async function boot() {
   status.textContent = '読み込み中…';
   const base = new URL('.', location.href).href;
-  await loadFonts(base);
-  warmUpFonts();
+  // The fonts load while the engine and its data do; the engine draws no text before it starts.
+  const fonts = loadFonts(base).then(warmUpFonts);
+  fonts.catch(() => {});  // reported where it is awaited
   codec.encode('');  // builds the encoder's table now rather than in the first name entry
   globalThis.tamrikMusic = new globalThis.TamrikMusic({ soundfontUrl: `${base}TimGM6mb.sf2` });
   const page = {
@@ -398,6 +399,7 @@ async function boot() {
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
   });
+  await fonts;
   page.dialogs = createDialogs(document.body);
   storage = createStorage(Module);
   storage.onKeeping = showKeeping;
