@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, testing and playing need on Debian 12, when it is missing; with
 # --web also what the browser build and its tests need (the compiler to WebAssembly, Chromium,
-# Firefox ESR, the page's JavaScript packages).
+# Firefox ESR, the page's JavaScript packages, the tools that make the page's fonts and icons).
 set -euo pipefail
 web_too=0
 [ "${1:-}" = --web ] && web_too=1
@@ -42,6 +42,9 @@ install_missing --no-install-recommends -- \
 # and npm come with the compiler, or from Debian when the machine has none.
 install_missing -- emscripten chromium firefox-esr
 command -v npm >/dev/null || install_missing --no-install-recommends -- nodejs npm
+# The page's build cuts its fonts to the Shift-JIS characters as WOFF2 (fonttools with brotli)
+# and draws the app's icons from their SVG (rsvg-convert).
+install_missing --no-install-recommends -- fonttools python3-brotli librsvg2-bin
 
 # The browser build's JavaScript packages, exactly as platform/web/package-lock.json pins them
 # (installed again only when the lock file changed).

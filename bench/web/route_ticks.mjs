@@ -1,10 +1,11 @@
 // The cost of a tick in the browser page: the demo's straight-through route played in
 // headless Chromium (the page's test mode, the same input as the end-to-end test), each tick
 // timed in the page with performance.now() from the call into the engine until the page's
-// canvas and panels show its result. A tick must stay well under its 20 ms: the exit status
-// is 1 when the 99th percentile does not (single ticks on a machine of two cores also wait
-// for the browser's other threads, the audio thread's synthesizer among them, and the first
-// tick compiles the engine's code as it first runs).
+// canvas and panels show its result. Targets: a 99th percentile under 5 ms and no tick after
+// the first (which compiles the engine's code as it first runs) of 20 ms or more; the exit
+// status is 1 when one is missed (single ticks on a machine of two cores also wait for the
+// browser's other threads, the audio thread's synthesizer among them).
+// With --json, prints one JSON object of the figures instead.
 // Needs TAMRIK_BUILD and TAMRIK_WEB_PAGE (scripts/bench-web.sh sets them).
 import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
@@ -27,13 +28,18 @@ try {
   const times = measured.slice().sort((a, b) => a - b);
   const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))];
   const mean = times.reduce((a, b) => a + b, 0) / times.length;
-  console.log(`ticks: ${times.length}`);
-  console.log(`mean ${mean.toFixed(2)} ms, median ${at(0.5).toFixed(2)} ms, 99th percentile ${at(0.99).toFixed(2)} ms, worst ${times[times.length - 1].toFixed(2)} ms`);
-  console.log(`slowest: ${slowest.map((s) => `tick ${s.tick} ${s.ms.toFixed(1)} ms`).join(', ')}`);
-  const over = times.filter((t) => t >= 20).length;
-  console.log(`ticks of 20 ms or more: ${over} (the first tick: ${measured[0].toFixed(1)} ms)`);
-  if (errors.length) console.log(`page errors: ${errors.join('; ')}`);
-  process.exitCode = at(0.99) >= 20 || errors.length ? 1 : 0;
+  const worstAfterFirst = Math.max(...measured.slice(1));
+  if (process.argv.includes('--json')) {
+    console.log(JSON.stringify({ ticks: times.length, mean, median: at(0.5), p99: at(0.99), worstAfterFirst,
+      first: measured[0], slowest, errors }));
+  } else {
+    console.log(`ticks: ${times.length}`);
+    console.log(`mean ${mean.toFixed(2)} ms, median ${at(0.5).toFixed(2)} ms, 99th percentile ${at(0.99).toFixed(2)} ms, worst after the first ${worstAfterFirst.toFixed(2)} ms`);
+    console.log(`slowest: ${slowest.map((s) => `tick ${s.tick} ${s.ms.toFixed(1)} ms`).join(', ')}`);
+    console.log(`ticks of 20 ms or more: ${times.filter((t) => t >= 20).length} (the first tick: ${measured[0].toFixed(1)} ms)`);
+    if (errors.length) console.log(`page errors: ${errors.join('; ')}`);
+  }
+  process.exitCode = at(0.99) >= 5 || worstAfterFirst >= 20 || errors.length ? 1 : 0;
 } finally {
   await close();
   server.close();

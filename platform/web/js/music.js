@@ -80,7 +80,7 @@
 
     // Takes a piece ('wave' or 'midi'; bytes: a Uint8Array of the whole file, which the player
     // owns from now on: a WAVE file's buffer goes to the decoder) in place of the one open
-    // before and prepares it in the background.
+    // before (a WAVE piece is decoded in the background at once, a MIDI piece when it plays).
     // False when the piece cannot be played (an unknown kind, or MIDI without a synthesizer).
     open(kind, bytes) {
       this.close();
@@ -88,23 +88,33 @@
       if (kind === 'midi' && this._synthFailed) return false;
       // A WAVE piece keeps only its decoded samples; a MIDI piece keeps its file, which the
       // synthesizer reads again at every start.
-      const piece = {kind, bytes: kind === 'midi' ? bytes : null, buffer: null, ready: false};
+      const piece = {kind, bytes: kind === 'midi' ? bytes : null, buffer: null, ready: false, preparing: false};
       this._piece = piece;
-      const prepared = kind === 'wave'
+      // A WAVE piece is decoded now; the synthesizer and its soundfont (some megabytes) are
+      // loaded only when a MIDI piece first plays.
+      if (kind === 'wave') this._prepare(piece, bytes);
+      return true;
+    }
+
+    // Gets the piece ready to sound (in the background), once.
+    _prepare(piece, bytes) {
+      if (piece.preparing) return;
+      piece.preparing = true;
+      const prepared = piece.kind === 'wave'
         ? this._context.decodeAudioData(wholeBuffer(bytes)).then((buffer) => { piece.buffer = buffer; })
         : this._loadSynth();
       prepared.then(() => {
         piece.ready = true;
         this._startIfWaiting();
       }, (error) => {
-        console.warn(`music: ${kind} piece cannot be played: ${error.message}`);
+        console.warn(`music: ${piece.kind} piece cannot be played: ${error.message}`);
       });
-      return true;
     }
 
     // Plays the open piece from its beginning, as soon as it can sound.
     play() {
       if (!this._piece) return;
+      if (this._piece.kind === 'midi') this._prepare(this._piece);
       this._halt();
       this._state = 'waiting';
       this._startIfWaiting();

@@ -7,8 +7,9 @@ import { createDialogs } from './dialogs.js';
 import { EngineKey, MouseButton } from './enums.js';
 import { createPanels } from './panels.js';
 import { createStorage, droppedEntries, PATHS } from './storage.js';
-import { loadFonts, text } from './text.js';
+import { loadFonts, text, warmUpFonts } from './text.js';
 import { Pacer } from './pacing.js';
+import { ARCHIVE_NAME, packSlots, unpackSlots } from './slot_archive.js';
 
 const params = new URLSearchParams(location.search);
 const GAME_CHOICE = 'tamrik.game';  // 'demo' or 'own': which game the page plays
@@ -292,6 +293,22 @@ function wireMenu() {
     await call('web_set_volume', Number(volume.value));
     return storage.persist();
   }));
+  // Every slot in one file, and back: a file that does not check out changes nothing.
+  const archiveInput = document.getElementById('archive-input');
+  document.getElementById('upload-all').addEventListener('click', () => archiveInput.click());
+  archiveInput.addEventListener('change', async () => {
+    const [file] = archiveInput.files;
+    archiveInput.value = '';
+    if (!file) return;
+    const { slots, error } = unpackSlots(new Uint8Array(await file.arrayBuffer()));
+    if (error) {
+      note(`${file.name} を読み込めませんでした: ${error}セーブは変わっていません。`);
+      return;
+    }
+    await storage.restoreSlots(ownGame, slots);
+    note(`${file.name} からセーブを読み込みました。`);
+    listSlots();
+  });
   document.getElementById('upload-slots').addEventListener('click', () => slotInput.click());
   slotInput.addEventListener('change', async () => {
     const refused = await storage.uploadSlots(ownGame, Array.from(slotInput.files));
@@ -328,12 +345,30 @@ async function takeGame(entries) {
   location.reload();
 }
 
+// What the menu says of the browser's keeping of the saves.
+const KEEPING_TEXTS = {
+  kept: 'セーブの保存: 永続（ブラウザは空き容量が足りなくなっても消しません）',
+  asking: 'セーブの保存: 永続保存の許可を確認中…',
+  refused: 'セーブの保存: 永続保存は許可されませんでした（空き容量が足りないとブラウザが消すことがあります。ファイルに保存しておいてください）',
+  'not-asked': 'セーブの保存: 通常（空き容量が足りないとブラウザが消すことがあります）',
+  unsupported: 'セーブの保存: このブラウザは永続保存に対応していません',
+};
+function showKeeping(state) {
+  const label = document.getElementById('storage-kept');
+  label.textContent = KEEPING_TEXTS[state];
+  label.dataset.state = state;
+}
+
 let slotLinks = [];
 function listSlots() {
   const list = document.getElementById('slot-files');
   for (const url of slotLinks) URL.revokeObjectURL(url);
   slotLinks = [];
   list.replaceChildren();
+  const all = document.getElementById('download-all');
+  all.href = URL.createObjectURL(new Blob([packSlots(storage.slotSet(ownGame))], { type: 'application/octet-stream' }));
+  all.download = ARCHIVE_NAME;
+  slotLinks.push(all.href);
   for (const { name, bytes } of storage.slots(ownGame)) {
     const a = document.createElement('a');
     a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
@@ -349,7 +384,9 @@ function listSlots() {
 async function boot() {
   status.textContent = '読み込み中…';
   const base = new URL('.', location.href).href;
-  await loadFonts(base);
+  // The fonts load while the engine and its data do; the engine draws no text before it starts.
+  const fonts = loadFonts(base).then(warmUpFonts);
+  fonts.catch(() => {});  // reported where it is awaited
   codec.encode('');  // builds the encoder's table now rather than in the first name entry
   globalThis.tamrikMusic = new globalThis.TamrikMusic({ soundfontUrl: `${base}TimGM6mb.sf2` });
   const page = {
@@ -366,8 +403,11 @@ async function boot() {
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
   });
+  await fonts;
   page.dialogs = createDialogs(document.body);
   storage = createStorage(Module);
+  storage.onKeeping = showKeeping;
+  showKeeping(storage.keeping());
   await storage.mount();
   // A panel action may save a slot or the settings: the storage is written at once.
   const act = (name, action, argument = '') => engineCall(async () => {
@@ -409,7 +449,17 @@ async function boot() {
   if (!started) ended();
   status.textContent = testMode ? '' : 'クリックすると音が出ます。';
   if (!testMode) requestAnimationFrame(frame);
+  keepForOffline();
   await storage.persist();
+}
+
+// After one visit the page starts and plays without the network: its service worker keeps
+// this build's files (sw.js, written by the build).
+function keepForOffline() {
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.register('sw.js').catch((err) => {
+    console.warn('the page cannot be kept for playing offline:', err.message || err);
+  });
 }
 
 // What tests and the benchmark script use.

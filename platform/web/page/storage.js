@@ -1,10 +1,13 @@
 // The page's files. The demo title is built in (/demo); the player's own game and every slot
-// file live in the browser's persistent storage (IndexedDB, mounted at /persist), so the next
-// visit starts at once. Slot files are the desktop's very bytes: they can be downloaded and
-// uploaded, and a game moves between the two.
+// file live in the browser's storage (IndexedDB, mounted at /persist), so the next visit
+// starts at once. Slot files are the desktop's very bytes: they can be downloaded and
+// uploaded, and a game moves between the two. The first time the player saves, opens their
+// own game or brings slots in, the browser is asked to keep the storage for good (never to
+// evict it when space runs short).
 export const SLOT_SIZE = 1088;
 // Every slot file, the start-up slot DATA00 too, begins with "Morvane" and a zero byte.
 const SIGNATURE = [0x4d, 0x6f, 0x72, 0x76, 0x61, 0x6e, 0x65, 0x00];
+export const isSlotFile = (bytes) => bytes.length === SLOT_SIZE && SIGNATURE.every((b, k) => bytes[k] === b);
 const ROOT = '/persist';
 export const PATHS = {
   demoData: '/demo/data/',
@@ -17,8 +20,8 @@ export const PATHS = {
 
 export function createStorage(Module) {
   const FS = Module.FS;
-  let syncing = null;
-  let again = false;
+  let syncing = null;  // the write to the storage under way
+  let queued = null;   // the one to follow it, shared by every call made meanwhile
 
   const exists = (path) => FS.analyzePath(path).exists;
   const ensureDir = (path) => {
@@ -39,6 +42,22 @@ export function createStorage(Module) {
     FS.rmdir(path);
   };
   const slotsOf = (game) => (game ? PATHS.gameSlots : PATHS.demoSlots);
+  const slotPath = (game, n) => `${slotsOf(game)}DATA0${n}`;
+
+  // Whether the browser keeps the storage for good: 'kept', 'asking', 'refused', 'not-asked'
+  // or 'unsupported'; told to onKeeping.
+  let keeping = 'not-asked';
+  let asked = false;
+  const setKeeping = (state) => {
+    keeping = state;
+    storage.onKeeping(state);
+  };
+  // The slot files' times: a change since the page started is the player's first save.
+  const slotTimes = () => [false, true].flatMap((game) => [1, 2, 3, 4, 5, 6].map((n) => {
+    const path = slotPath(game, n);
+    return exists(path) ? FS.stat(path).mtime.getTime() : 0;
+  })).join();
+  let startTimes = '';
 
   const storage = {
     // Mounts the persistent storage and reads it in.
@@ -47,24 +66,48 @@ export function createStorage(Module) {
       FS.mount(Module.IDBFS, {}, ROOT);
       await new Promise((resolve) => FS.syncfs(true, () => resolve()));
       for (const dir of [PATHS.demoSlots, PATHS.gameSlots, PATHS.config]) ensureDir(dir);
+      startTimes = slotTimes();
+      if (navigator.storage && navigator.storage.persisted) {
+        navigator.storage.persisted().then((kept) => { if (kept && !asked) setKeeping('kept'); }, () => {});
+      } else {
+        setKeeping('unsupported');
+      }
     },
 
-    // Writes what changed to the persistent storage; calls made while one runs are joined.
-    async persist() {
+    // Called with the keeping state whenever it changes.
+    onKeeping() {},
+    keeping: () => keeping,
+
+    // Asks the browser, once, to keep the storage for good.
+    async keepForGood() {
+      if (asked) return;
+      asked = true;
+      if (!navigator.storage || !navigator.storage.persist) {
+        setKeeping('unsupported');
+        return;
+      }
+      setKeeping('asking');
+      const granted = await navigator.storage.persist().catch(() => false);
+      setKeeping(granted ? 'kept' : 'refused');
+    },
+
+    // Writes what changed to the persistent storage. A call made while a write runs is
+    // answered by the next write, which starts when that one ends (the running one may have
+    // missed the call's changes); every call made meanwhile shares it.
+    persist() {
+      if (!asked && slotTimes() !== startTimes) storage.keepForGood();
       if (syncing) {
-        again = true;
-        return syncing;
+        queued ??= syncing.then(() => {
+          queued = null;
+          return storage.persist();
+        });
+        return queued;
       }
       syncing = new Promise((resolve) => FS.syncfs(false, (err) => {
         if (err) console.warn('saving to the browser storage failed:', err);
         resolve();
-      }));
-      await syncing;
-      syncing = null;
-      if (again) {
-        again = false;
-        await storage.persist();
-      }
+      })).finally(() => { syncing = null; });
+      return syncing;
     },
 
     hasOwnGame() {
@@ -88,6 +131,7 @@ export function createStorage(Module) {
     // DATA01-DATA06 are taken from it or from the folder above it (an install folder holding
     // its copy of the medium). Returns an error text, or '' when the game was taken.
     async importGame(entries) {
+      storage.keepForGood();
       const paths = entries.map((e) => e.path.replace(/\\/g, '/').replace(/^\/+/, ''));
       const dirOf = (p) => (p.includes('/') ? p.slice(0, p.lastIndexOf('/') + 1) : '');
       const nameOf = (p) => p.slice(p.lastIndexOf('/') + 1);
@@ -138,8 +182,22 @@ export function createStorage(Module) {
       return out;
     },
 
+    // The six slots DATA01-DATA06 of a game: each its bytes, or null when never saved.
+    slotSet(ownGame) {
+      return [1, 2, 3, 4, 5, 6].map((n) => (exists(slotPath(ownGame, n)) ? FS.readFile(slotPath(ownGame, n)) : null));
+    },
+
+    // Puts back a set of six slots (slotSet's form): a slot the set holds replaces the one
+    // stored, a slot it lacks leaves the stored one as it is.
+    async restoreSlots(ownGame, slots) {
+      storage.keepForGood();
+      slots.forEach((bytes, i) => { if (bytes) FS.writeFile(slotPath(ownGame, i + 1), bytes); });
+      await storage.persist();
+    },
+
     // Takes uploaded slot files; returns the names refused.
     async uploadSlots(ownGame, files) {
+      storage.keepForGood();
       const refused = [];
       for (const file of files) {
         const name = file.name.toUpperCase();

@@ -32,11 +32,28 @@ function advanceOf(font, ch) {
   return advance;
 }
 
+// Both faces at once; the page's build cuts them to the characters Shift-JIS can hold.
 export async function loadFonts(base) {
-  const files = ['fonts/ipag.ttf', 'fonts/ipagp.ttf'];
-  for (let i = 0; i < faces.length; ++i) {
-    const font = new FontFace(faces[i], `url(${base}${files[i]})`);
-    document.fonts.add(await font.load());
+  const files = ['fonts/ipag.woff2', 'fonts/ipagp.woff2'];
+  const loaded = await Promise.all(faces.map((face, i) => new FontFace(face, `url(${base}${files[i]})`).load()));
+  for (const font of loaded) document.fonts.add(font);
+}
+
+// The browser sets a face up at a size the first time it measures or draws with it (tens of
+// milliseconds), and the mask code below runs slowly until it is compiled: both done at
+// start-up, for the faces and heights the engine draws most (the status column's 12, the
+// messages' 16, plain and bold), rather than in a tick.
+export function warmUpFonts() {
+  const sample = 'あ亜Aｱ';
+  const mask = new Uint8Array(64 * 32);
+  for (const face of [0, 1]) {
+    for (const bold of [false, true]) {
+      for (const height of [12, 16]) {
+        text.metrics(face, bold, height);
+        text.measure(sample, face, bold, height, false);
+        text.rasterize(sample, face, bold, height, false, 0, height, mask, 64, 32);
+      }
+    }
   }
 }
 

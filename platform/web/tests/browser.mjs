@@ -43,10 +43,11 @@ export async function launch({ width = 640, height = 480 } = {}) {
 const SYNTH_NOTICE = /^fluidsynth: error: function \w+ is a stub/;
 
 // Opens url in a new tab of a browser or a browser context (in a viewport of its own when
-// given); errors logged by the page go into errors.
-export async function open(browser, url, errors, viewport = null) {
+// given; beforeLoad(page) runs before the page loads); errors logged by the page go into errors.
+export async function open(browser, url, errors, viewport = null, beforeLoad = null) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
+  if (beforeLoad) await beforeLoad(page);
   page.on('console', (m) => {
     if (m.type() === 'error' && !SYNTH_NOTICE.test(m.text())) errors.push(`console: ${m.text()}`);
   });
