@@ -112,7 +112,9 @@ class HostileMedium : public testing::Test {
     fs::create_symlink(root() / "outside", game / "CG" / "UP");
     test::WriteText(root() / "outside" / "shared.txt", "shared");
     fs::create_hard_link(root() / "outside" / "shared.txt", game / "HARDOUT.TXT");
+    // Second names of the medium's own files: the image gives their data once.
     fs::create_hard_link(game / "CG" / "TITLE.BMP", game / "CG" / "HARDIN.BMP");
+    fs::create_hard_link(game / "DATA00", game / "A_SLOT_COPY");
     EXPECT_EQ(mkfifo((game / "PIPE").c_str(), 0644), 0);
     // A device (root only): the null device, which reads as empty forever where /dev/zero
     // would fill the disc.
@@ -167,7 +169,10 @@ class HostileMedium : public testing::Test {
     }
     const std::string copy = instdir() + "GAME/";
     EXPECT_EQ(test::ReadFile(copy + "DATA00"), test::ReadFile(kDemo + "/DATA00"));
-    EXPECT_EQ(test::ReadFile(copy + "CG/TITLE.BMP"), Bytes({'p', 'i', 'c', 't', 'u', 'r', 'e'}));
+    for (const char* picture : {"CG/TITLE.BMP", "CG/HARDIN.BMP"}) {
+      EXPECT_EQ(test::ReadFile(copy + picture), Bytes({'p', 'i', 'c', 't', 'u', 'r', 'e'}));
+    }
+    EXPECT_EQ(test::ReadFile(copy + "A_SLOT_COPY"), test::ReadFile(kDemo + "/DATA00"));
     EXPECT_FALSE(fs::exists("/tmp/escaped-abs-2"));
   }
 
