@@ -7,7 +7,7 @@ scripts/build-web.sh
 export TAMRIK_BUILD="$PWD/build" TAMRIK_WEB_PAGE="$PWD/build-web/page"
 tests=()
 for name in route files panels page phone access; do tests+=("platform/web/tests/$name.test.mjs"); done
-node --test platform/web/tests/pacing.test.mjs "${tests[@]}"
+node --test platform/web/tests/pacing.test.mjs platform/web/tests/storage.test.mjs "${tests[@]}"
 # The same in Firefox ESR, wherever its WebDriver can take the step.
 TAMRIK_BROWSER=firefox node --test "${tests[@]}"
 node platform/web/tests/music.test.mjs
