@@ -65,7 +65,7 @@ TEST(ChangedRegion, TheLimitHoldsApartRectanglesAndOnePastMergesThemEachTime) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     const int base = round * 1000;
-    for (int i = 0; r.Size() < Region::kMaxRects; ++i) {
+    for (int i = 0; i < 2 * Region::kMaxRects && r.Size() < Region::kMaxRects; ++i) {
       r.Add({base + i * 10, 0, base + i * 10 + 1, 1});
     }
     ASSERT_EQ(r.Size(), Region::kMaxRects);  // at the limit: each kept apart

@@ -1,8 +1,13 @@
 // The engine's options at and beside their limits, read from the options file as the engine
-// reads it at start, and auto-advance's delays that are no whole number of ticks, over two
-// waits in a row.
+// reads it at start, the display modes at the screen sizes where their picture changes size
+// (as the runner's state shows them), and auto-advance's delays that are no whole number of
+// ticks, over two waits in a row.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,6 +91,48 @@ TEST(OptionLimits, EachWordOfAChoiceIsReadAndNoOther) {
     EXPECT_TRUE(w.holds(read));
     ASSERT_TRUE(SaveOptions(file, read));
     EXPECT_EQ(LoadOptions(file), read);
+  }
+}
+
+// The picture's size on a full screen of each size: the largest 4:3 size (4k x 3k) that fits,
+// or the largest whole multiple of 640 x 480, at and beside the sizes where it grows.
+TEST(DisplayModeLimits, ThePictureGrowsExactlyWhereTheScreenHoldsTheNextSize) {
+  const struct {
+    const char* display;
+    int sw, sh, w, h;
+  } cases[] = {
+      {"integer", 1280, 960, 1280, 960},  {"integer", 1279, 960, 640, 480},
+      {"integer", 1280, 959, 640, 480},   {"integer", 1920, 1440, 1920, 1440},
+      {"integer", 1919, 1440, 1280, 960}, {"integer", 640, 480, 640, 480},
+      {"fit", 640, 480, 640, 480},        {"fit", 643, 482, 640, 480},
+      {"fit", 644, 483, 644, 483},        {"fit", 999, 750, 996, 747},
+      {"fit", 1000, 749, 996, 747},       {"fit", 1000, 750, 1000, 750},
+  };
+  const std::string demo = TAMRIK_DEMO_DIR;
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "slots");
+  std::filesystem::copy_file(demo + "/DATA00", dir.path() / "slots" / "DATA00");
+  const std::string options = dir.str() + "tamrik.ini", state = dir.str() + "state.json";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.display << " on " << c.sw << "x" << c.sh);
+    test::WriteText(options, std::string("[Window]\nDisplay=") + c.display + "\n");
+    ASSERT_EQ(test::RunRunner({"--data", demo + "/data/", "--slots", dir.str() + "slots/",
+                               "--options", options, "--screen",
+                               std::to_string(c.sw) + "x" + std::to_string(c.sh), "--ticks",
+                               "2", "--state", state}),
+              0);
+    const Bytes raw = test::ReadFile(state);
+    const QJsonArray disp =
+        QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(raw.data()),
+                                           static_cast<qsizetype>(raw.size())))
+            .object()["disp"]
+            .toArray();
+    ASSERT_EQ(disp.size(), 4);
+    EXPECT_EQ(disp[2].toInt(), c.w);
+    EXPECT_EQ(disp[3].toInt(), c.h);
+    // Centred, an odd pixel of margin on the right and at the bottom.
+    EXPECT_EQ(disp[0].toInt(), (c.sw - c.w) / 2);
+    EXPECT_EQ(disp[1].toInt(), (c.sh - c.h) / 2);
   }
 }
 
