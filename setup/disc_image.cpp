@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string_view>
 
@@ -157,6 +158,7 @@ bool DiscImage::Read(const std::function<bool(const ImageEntry&)>& wanted,
   if (!image) return false;
   archive* a = image->archive.get();
   archive_entry* entry = nullptr;
+  std::map<std::string, std::uint64_t> file_sizes;  // of the files read so far, for second names
   for (;;) {
     const int status = archive_read_next_header(a, &entry);
     if (status == ARCHIVE_EOF) return true;
@@ -164,17 +166,28 @@ bool DiscImage::Read(const std::function<bool(const ImageEntry&)>& wanted,
       if (error) *error = Reason(a, *image->source->stream);
       return false;
     }
+    const char* hardlink = archive_entry_hardlink(entry);
     const auto type = archive_entry_filetype(entry);
-    if ((type != AE_IFREG && type != AE_IFDIR) || archive_entry_hardlink(entry)) continue;
+    if (type != AE_IFREG && type != AE_IFDIR && !hardlink) continue;
     ImageEntry item{CleanName(archive_entry_pathname(entry)),
                     static_cast<std::uint64_t>(std::max<la_int64_t>(0, archive_entry_size(entry))),
-                    type == AE_IFDIR};
-    if (!IsSafeRelativePath(item.path) || !wanted(item)) continue;
+                    type == AE_IFDIR && !hardlink};
+    if (hardlink) {
+      // Only a second name of a plain file read before: its data came with that file.
+      item.same_as = CleanName(hardlink);
+      const auto first = file_sizes.find(item.same_as);
+      if (first == file_sizes.end()) continue;
+      item.size = first->second;
+    }
+    if (!IsSafeRelativePath(item.path)) continue;
+    if (!item.directory && item.same_as.empty()) file_sizes[item.path] = item.size;
+    if (!wanted(item)) continue;
     if (!begin(item)) {
       if (error) *error = "cancelled";
       return false;
     }
-    if (item.directory || !sink) continue;  // unread data is skipped by the next header
+    // Unread data is skipped by the next header.
+    if (item.directory || !item.same_as.empty() || !sink) continue;
     std::uint8_t buf[1 << 16];
     for (;;) {
       const la_ssize_t got = archive_read_data(a, buf, sizeof buf);
@@ -206,9 +219,11 @@ std::optional<std::vector<ImageEntry>> DiscImage::List(std::string* error) const
 std::optional<std::vector<std::uint8_t>> DiscImage::ReadHead(const std::string& path,
                                                              std::size_t max_bytes) const {
   std::optional<std::vector<std::uint8_t>> head;
+  std::string same_as;
   Read([&path](const ImageEntry& e) { return !e.directory && e.path == path; },
-       [&head](const ImageEntry&) {
+       [&head, &same_as](const ImageEntry& e) {
          head.emplace();
+         same_as = e.same_as;
          return true;
        },
        [&head, max_bytes](const ImageEntry&, const std::uint8_t* data, std::size_t size) {
@@ -217,6 +232,8 @@ std::optional<std::vector<std::uint8_t>> DiscImage::ReadHead(const std::string& 
          return head->size() < max_bytes;  // enough read: stop
        },
        nullptr);
+  // A second name has the data of the file it names.
+  if (!same_as.empty() && same_as != path) return ReadHead(same_as, max_bytes);
   return head;
 }
 

@@ -1,8 +1,9 @@
 // Disc images (ISO 9660, with Joliet or Rock Ridge names) read in place with libarchive:
 // no mounting, no root. The image is a plain ISO or raw sectors (BIN/CUE, CCD/IMG, MDF/MDS),
 // whose user data raw_disc_image.h hands over. Only plain files and folders are taken; an
-// entry whose name climbs out of its folder, names an absolute path or is a link or device
-// is passed over. Names lose a version suffix (";1") and a trailing dot in every component.
+// entry whose name climbs out of its folder, names an absolute path or is a symbolic link or
+// device is passed over. A second name of a file (a hard link, or files sharing their data)
+// is a file whose data is that of the entry it names. Names lose a version suffix (";1") and a trailing dot in every component.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,9 @@ struct ImageEntry {
   std::string path;  // relative, '/'-separated, without "./" or a trailing '/'
   std::uint64_t size = 0;
   bool directory = false;
+  // A second name of a file: the path of the earlier entry whose data it has (the image
+  // gives its data once, with that entry). Empty for any other entry.
+  std::string same_as;
 };
 
 // Whether a name from an image is a safe relative path: not empty, not absolute, and with
@@ -42,8 +46,8 @@ class DiscImage {
   using Sink =
       std::function<bool(const ImageEntry& entry, const std::uint8_t* data, std::size_t size)>;
   // Reads each plain file or folder that wanted() accepts, in image order: begin(entry) is
-  // called once per accepted entry (false stops), then sink for its data (files
-  // only; without a sink the data is skipped).
+  // called once per accepted entry (false stops), then sink for its data (files with no
+  // same_as only; without a sink the data is skipped).
   // False on a read error or when stopped; error holds the reason.
   bool Read(const std::function<bool(const ImageEntry&)>& wanted,
             const std::function<bool(const ImageEntry&)>& begin, const Sink& sink,

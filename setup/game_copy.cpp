@@ -1,5 +1,6 @@
 #include "setup/game_copy.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -131,6 +132,26 @@ GameCopyResult CopyImage(const Medium& medium, const std::string& staging, std::
                             if (ec) {
                               failure = target + ": " + ec.message();
                               return false;
+                            }
+                            if (!e.same_as.empty()) {
+                              // A second name: its data is that of a file copied before, when
+                              // that file is of the game folder.
+                              const std::string first =
+                                  staging + e.same_as.substr(std::min(e.same_as.size(),
+                                                                     medium.inner.size()));
+                              if (e.same_as.compare(0, medium.inner.size(), medium.inner) != 0 ||
+                                  !fs::is_regular_file(first, ec)) {
+                                return true;
+                              }
+                              fs::copy_file(first, target, fs::copy_options::overwrite_existing,
+                                            ec);
+                              if (ec) {
+                                failure = target + ": " + ec.message();
+                                return false;
+                              }
+                              done += e.size;
+                              cancelled = !progress(done, total);
+                              return !cancelled;
                             }
                             if (!e.directory && !out.Open(target)) {
                               failure = out.failure();

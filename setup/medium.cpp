@@ -188,11 +188,14 @@ std::optional<std::vector<GameFile>> GameFiles(const Medium& medium, std::string
     fs::recursive_directory_iterator it(medium.path, fs::directory_options::skip_permission_denied,
                                         ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      const std::string rest = fs::relative(it->path(), medium.path).generic_string();
+      // The name as the folder holds it: a link may lead out of the medium, so none is
+      // resolved or followed, and only plain files and folders are copied.
+      const std::string rest = it->path().lexically_relative(medium.path).generic_string();
       if (IsEngineFile(rest)) continue;
-      if (it->is_directory(ec)) {
+      const fs::file_status status = it->symlink_status(ec);
+      if (fs::is_directory(status)) {
         files.push_back({rest + "/", 0});
-      } else if (it->is_regular_file(ec)) {
+      } else if (fs::is_regular_file(status)) {
         files.push_back({rest, static_cast<std::uint64_t>(it->file_size(ec))});
       }
     }

@@ -19,6 +19,7 @@
 #include "engine/graphics/display.h"
 #include "engine/graphics/reading_mark.h"
 #include "engine/save/config_panel.h"
+#include "engine/script/interpreter.h"
 #include "engine/save/slots.h"
 #include "engine/shell/options.h"
 #include "engine/shell/tick.h"
@@ -540,6 +541,55 @@ TEST_F(EngineOptionsTest, TheBacklogKeepsTheLast200PagesAsTyped) {
   EXPECT_EQ(page.lines[0].runs[1].color, col16[2]);
   EXPECT_NE(b.pages.back().speaker.find(e().script.mcr[1]), std::string::npos);
   EXPECT_EQ(b.pages.back().lines.at(0).runs.at(0).sjis, "last");
+}
+
+// The history holds 200 pages: at the limit the first page stays, one past it drops it.
+TEST_F(EngineOptionsTest, TheBacklogKeepsTheFirstPageAtItsLimitAndDropsItOnePast) {
+  for (int pages : {199, 200}) {  // and the speaker's last page
+    SCOPED_TRACE(pages);
+    Start(Pages(pages));
+    ReadThrough(*h_);
+    ASSERT_TRUE(e().text.cwait);
+    const Backlog& b = e().backlog;
+    EXPECT_EQ(b.pages.size(), kBacklogPages);
+    EXPECT_EQ(b.pages.front().lines.at(0).runs.at(1).sjis, pages == 199 ? "page0" : "page1");
+  }
+}
+
+// Only the wheel up and Page Up open the backlog: its counterparts at a message wait and at
+// a click wait leave the game as it is, the wait still on.
+TEST_F(EngineOptionsTest, TheWheelDownAndTheOtherKeysNeverOpenTheBacklog) {
+  Start(Pages(3));
+  const std::function<void()> inputs[] = {
+      [this] { FormWheel(e(), -1); },
+      [this] { FormEngineKey(e(), EngineKey::Down); },
+      [this] { FormEngineKey(e(), EngineKey::PageDown); },
+      [this] { FormEngineKey(e(), EngineKey::Up); },
+  };
+  ReadThrough(*h_);
+  for (bool at_message : {true, false}) {
+    if (!at_message) {  // the click wait after the last page
+      e().shell.clk = 1;
+      for (int i = 0; i < 10 && e().shell.MainProc != &ClickWaitProc; ++i) h_->Tick();
+    }
+    const auto waiting = [&] {
+      return at_message ? e().text.cwait : e().shell.MainProc == &ClickWaitProc;
+    };
+    ASSERT_TRUE(waiting());
+    for (std::size_t i = 0; i < std::size(inputs); ++i) {
+      SCOPED_TRACE(testing::Message() << "input " << i << (at_message ? " at a message" : ""));
+      inputs[i]();
+      h_->Tick();
+      EXPECT_FALSE(e().backlog.open);
+      EXPECT_TRUE(waiting());
+    }
+    FormWheel(e(), 1);  // the input that opens it, and Esc closes it again
+    h_->Tick();
+    EXPECT_TRUE(e().backlog.open);
+    FormEngineKey(e(), EngineKey::Escape);
+    h_->Tick();
+    ASSERT_FALSE(e().backlog.open);
+  }
 }
 
 TEST_F(EngineOptionsTest, TheBacklogOpensOverAWaitRunsNothingAndClosesToTheSameScreen) {

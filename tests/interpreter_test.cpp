@@ -6,6 +6,7 @@
 #include "engine/script/stores.h"
 #include "engine/shell/tick.h"
 #include "support/fixtures.h"
+#include "support/media_files.h"
 
 namespace tamrik {
 namespace {
@@ -244,6 +245,49 @@ TEST_F(Interpreter, TheTicksWorkWeighsBytesFaultTextsAndHeavyInstructions) {
     e().script.on_step = [&rounds](std::uint16_t at, std::uint8_t) { rounds += at == 0; };
     Tick();
     EXPECT_EQ(rounds, (kTickWork + c.work - 1) / c.work);
+    EXPECT_FALSE(e().shell.ended);
+  }
+}
+
+// Every instruction that reads a file or redraws a surface weighs as heavy, also when it
+// alternates with itself on other data (two pieces of music, two scenarios): a loop of them
+// ends its tick after as many rounds as the work allows, never thousands of file reads.
+TEST_F(Interpreter, EveryHeavyInstructionEndsTheTickWithinItsWork) {
+  test::WriteFile(game_.data() + "SOUND/QV01.MID", test::MidiNote(100));
+  const Bytes again = Cat({{16}, W(0)});
+  const Bytes ret = {26};
+  const struct {
+    const char* what;
+    std::uint8_t op;
+    Bytes program;  // INIT: a round from offset 0 back to it
+    int heavy_per_round;
+    std::int64_t bytes_per_round;
+  } cases[] = {
+      {"scene", 24, {24, 'I', 'N', 'I', 'T', 0}, 1, 6},
+      {"call and return", 25, Cat({{25, 'S', 'U', 'B', 0}, again}), 2, 5 + 3 + 1},
+      {"two pieces of music", 32, Cat({{32, 'Q', 'V', '0', '0', 0, 32, 'Q', 'V', '0', '1', 0}, again}),
+       2, 12 + 3},
+      {"a missing animation strip", 46, Cat({{46, 1}, again}), 1, 2 + 3},
+      {"a pick on a missing map", 48, Cat({{48}, W(5), {'N', 'O', 'M', 'A', 'P', 0, 0, 0}, again}), 1,
+       11 + 3},
+      {"restart without a slot file", 108, Cat({{108}, again}), 1, 1 + 3},
+      {"restorecursor", 49, Cat({{49}, again}), 1, 1 + 3},
+      {"status", 51, Cat({{51}, again}), 1, 1 + 3},
+      {"status2", 102, Cat({{102}, again}), 1, 1 + 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.program, {{"SUB", ret}});
+    long heavy = 0;
+    e().script.on_step = [&heavy](std::uint16_t, std::uint8_t op) {
+      heavy += op == 24 || op == 25 || op == 26 || op == 32 || op == 46 || op == 48 ||
+               op == 49 || op == 51 || op == 102 || op == 108;
+    };
+    Tick();
+    const std::int64_t round = c.heavy_per_round * kHeavyWork + c.bytes_per_round;
+    const std::int64_t rounds = (kTickWork + round - 1) / round;
+    EXPECT_LE(heavy, rounds * c.heavy_per_round);
+    EXPECT_GE(heavy, (rounds - 1) * c.heavy_per_round);
     EXPECT_FALSE(e().shell.ended);
   }
 }
