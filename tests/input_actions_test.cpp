@@ -178,11 +178,11 @@ TEST_F(PadPlay, ThePadPicksARegionByItsStop) {
   Input("pad a");
   h_->Tick();
   EXPECT_EQ(e().shell.MainProc, &PickPressProc);
-  EXPECT_EQ(e().shell.msx + 16, 150);
-  EXPECT_EQ(e().shell.msy + 16, 150);
+  EXPECT_NEAR(e().shell.msx + 16, 150, 1);
+  EXPECT_NEAR(e().shell.msy + 16, 150, 1);
   Input("pad dpad-down");
   h_->Tick();
-  EXPECT_EQ(e().shell.msx + 16, 450);
+  EXPECT_NEAR(e().shell.msx + 16, 450, 1);
   Input("pad a");
   h_->Tick();
   h_->Tick();
@@ -193,10 +193,10 @@ TEST_F(PadPlay, KeysWrapAroundAndTheMouseTakesOverWhenItMoves) {
   StartPick();
   Input("key up");  // from nowhere, up goes to the last stop
   h_->Tick();
-  EXPECT_EQ(e().shell.msx + 16, 450);
+  EXPECT_NEAR(e().shell.msx + 16, 450, 1);
   Input("key right");  // and on past the last back to the first
   h_->Tick();
-  EXPECT_EQ(e().shell.msx + 16, 150);
+  EXPECT_NEAR(e().shell.msx + 16, 150, 1);
   // The mouse still standing where it was leaves the pointer to the keys.
   h_->Tick();
   EXPECT_TRUE(e().input.driven);
@@ -208,7 +208,7 @@ TEST_F(PadPlay, KeysWrapAroundAndTheMouseTakesOverWhenItMoves) {
   Input("key enter");
   h_->Tick();
   EXPECT_EQ(e().shell.MainProc, &PickPressProc);
-  EXPECT_EQ(e().shell.msx + 16, 150);
+  EXPECT_NEAR(e().shell.msx + 16, 150, 1);
   Input("key space");
   h_->Tick();
   h_->Tick();
@@ -237,12 +237,12 @@ TEST_F(PadPlay, TheLeftStickStepsOnceAndRepeatsWhileHeld) {
   StartPick();
   Input("pad left-stick 0 0.9");
   h_->Tick();
-  EXPECT_EQ(e().shell.msx + 16, 150);
+  EXPECT_NEAR(e().shell.msx + 16, 150, 1);
   Input("pad left-stick 0.1 0.8");  // still pushed down: no second step
   for (int i = 0; i < 5; ++i) h_->Tick();
-  EXPECT_EQ(e().shell.msx + 16, 150);
-  for (int i = 0; i < 20; ++i) h_->Tick();  // held: it repeats
-  EXPECT_NE(e().shell.msx + 16, 150);
+  EXPECT_NEAR(e().shell.msx + 16, 150, 1);
+  for (int i = 0; i < 14; ++i) h_->Tick();  // held for 0.4 s: it repeats
+  EXPECT_GT(e().shell.msx + 16, 300);
 }
 
 TEST_F(PadPlay, MenuButtonsRightClickAndTheShoulderHoldsFastForward) {

@@ -28,6 +28,8 @@ bool PathInPanel(const Controls& controls, const Control& c, const std::string& 
   offset = {};
   for (const Control* p = &c; p; p = controls.Find(p->parent)) {
     if (p->name == panel) {
+      offset.x += p->bounds.Left;
+      offset.y += p->bounds.Top;
       std::reverse(tabs.begin(), tabs.end());
       return true;
     }
@@ -100,21 +102,41 @@ std::vector<PointerStop> RegionStops(const Surface& map, Point hot_spot) {
       }
     }
   }
-  struct Deepest {
-    int depth = 0;
-    Point at;
-  };
-  std::array<Deepest, 16> deepest{};
+  // Of each region's deepest pixels (a ridge along a long shape), the one nearest to
+  // their middle.
+  std::array<int, 16> deepest{};
+  std::array<std::int64_t, 16> sum_x{}, sum_y{}, count{};
+  for (std::size_t i = 0; i < region.size(); ++i) {
+    if (region[i] >= 0) deepest[region[i]] = std::max(deepest[region[i]], depth[i]);
+  }
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const std::int8_t r = region[at(x, y)];
-      if (r >= 0 && depth[at(x, y)] > deepest[r].depth) deepest[r] = {depth[at(x, y)], {x, y}};
+      if (r < 0 || depth[at(x, y)] != deepest[r]) continue;
+      sum_x[r] += x;
+      sum_y[r] += y;
+      ++count[r];
+    }
+  }
+  std::array<Point, 16> centre{};
+  std::array<std::int64_t, 16> nearest{};
+  nearest.fill(INT64_MAX);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::int8_t r = region[at(x, y)];
+      if (r < 0 || depth[at(x, y)] != deepest[r]) continue;
+      const std::int64_t dx = x * count[r] - sum_x[r], dy = y * count[r] - sum_y[r];
+      const std::int64_t d = dx * dx + dy * dy;
+      if (d < nearest[r]) {
+        nearest[r] = d;
+        centre[r] = {x, y};
+      }
     }
   }
   std::vector<PointerStop> stops;
   for (int r = 0; r < 16; ++r) {
-    if (deepest[r].depth == 0) continue;
-    const Point p = deepest[r].at;
+    if (deepest[r] == 0) continue;
+    const Point p = centre[r];
     stops.push_back({{std::max(0, p.x - hot_spot.x), std::max(0, p.y - hot_spot.y)}, "", -1, r});
   }
   std::sort(stops.begin(), stops.end(), [&](const PointerStop& a, const PointerStop& b) {
