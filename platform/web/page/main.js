@@ -7,6 +7,7 @@ import { createPanels } from './panels.js';
 import { createStorage, droppedEntries, PATHS } from './storage.js';
 import { loadFonts, text } from './text.js';
 import { Pacer } from './pacing.js';
+import { createGamepads } from './gamepad.js';
 
 const WIDTH = 640;
 const HEIGHT = 480;
@@ -25,6 +26,7 @@ const status = document.getElementById('status');
 let Module = null;
 let storage = null;
 let panels = null;
+let gamepads = null;
 let running = false;
 let ownGame = false;
 let queue = Promise.resolve();  // the engine's calls, one at a time
@@ -67,7 +69,10 @@ function syncPanels() {
 }
 
 async function tick() {
+  gamepads.poll();
   const alive = await call('web_tick');
+  // The pad's start button opens the page's menu, where the options are.
+  if (Module._web_take_options_asked()) showMenu(true);
   present();
   syncPanels();
   if (!alive) ended();
@@ -217,7 +222,11 @@ function wireInput() {
     if (notches) Module._web_wheel(notches);
   }, { passive: false });
 
-  const engineKeys = { PageUp: 0, PageDown: 1, ArrowUp: 2, ArrowDown: 3, Escape: 4 };
+  // The engine's InputKey values of the keys with a meaning of their own.
+  const inputKeys = {
+    Enter: 0, ' ': 1, Escape: 2, Backspace: 3, ArrowUp: 4, ArrowDown: 5, ArrowLeft: 6,
+    ArrowRight: 7, PageUp: 8, PageDown: 9,
+  };
   // Keys pressed in a panel's control, a message box or the page's menu stay there.
   const elsewhere = (t) => !!(t && t.closest && t.closest('.control, dialog, #menu, #menu-button'));
   document.addEventListener('keydown', (e) => {
@@ -227,9 +236,9 @@ function wireInput() {
     const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
     Module._web_key_down(mods);
     const plain = !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey;
-    if (plain && e.key in engineKeys) Module._web_engine_key(engineKeys[e.key]);
-    else if (plain && (e.key === 'a' || e.key === 'A') && !e.repeat) Module._web_engine_key(5);
-    if (e.key in engineKeys || e.key === ' ') e.preventDefault();
+    if (plain && e.key in inputKeys) Module._web_press_key(inputKeys[e.key]);
+    else if (plain && (e.key === 'a' || e.key === 'A') && !e.repeat) Module._web_press_key(10);
+    if (e.key in inputKeys) e.preventDefault();
   });
   document.addEventListener('keyup', (e) => {
     if (!running || elsewhere(e.target)) return;
@@ -397,6 +406,7 @@ async function boot() {
     (testMode ? params.get('game') === 'own' : localStorage.getItem(GAME_CHOICE) !== 'demo');
   const where = storage.prepare(ownGame);
   Module._web_create(testMode ? 1 : 0);
+  gamepads = createGamepads(Module);
   wireMenu();
   running = true;
   const started = await engineCall(() => call('web_start', where.data, where.slots));
