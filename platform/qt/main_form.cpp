@@ -302,6 +302,9 @@ void MainForm::EndIfShutDown() {
 
 void MainForm::Tick() {
   if (!engine_) return;
+  pads_.Poll(*engine_);
+  EndIfShutDown();
+  if (engine_->shell.ended) return;
   TimerTimer(*engine_);
   // The auto-advance key changed the player's choice: it is kept at once.
   if (TakeOptionsChanged(*engine_)) KeepOptions();
