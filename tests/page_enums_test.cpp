@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input_names.h"
 #include "engine/platform/platform.h"
 #include "engine/shell/controls.h"
 #include "engine/shell/engine.h"
@@ -46,6 +47,8 @@ TEST(PageEnums, EveryMemberHasTheCompilersValue) {
   EXPECT_TRUE(has("ControlAction", "Change"));
   EXPECT_TRUE(has("EngineKey", "AutoAdvance"));
   EXPECT_TRUE(has("DialogButton", "No"));
+  EXPECT_TRUE(has("InputKey", "A"));
+  EXPECT_TRUE(has("PadButton", "DpadRight"));
 }
 
 TEST(PageEnums, ThePagesModuleCarriesEveryMember) {

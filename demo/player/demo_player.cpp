@@ -1,6 +1,10 @@
 #include "demo/player/demo_player.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "engine/input/input_actions.h"
+#include "engine/text/message.h"
 
 #include "platform/headless/input_script.h"
 
@@ -35,8 +39,8 @@ Plan LoadPlan() {
 }
 
 Player::Player(const std::filesystem::path& data_folder, const std::filesystem::path& slots,
-               Plan plan)
-    : plan_(std::move(plan)) {
+               Plan plan, Device device)
+    : plan_(std::move(plan)), device_(device) {
   StartupOptions options;
   options.exe_folder = slots.string() + "/";
   options.data_dir = data_folder.string() + "/";
@@ -71,6 +75,10 @@ int Player::Shown(const std::string& picture) const {
 
 // Inputs for the coming tick, from the wait state the last tick left.
 void Player::Decide() {
+  if (device_ != Device::Mouse) {
+    DecideWithoutMouse();
+    return;
+  }
   const Engine& e = h_.engine;
   const std::string proc = e.shell.MainProc ? e.shell.MainProc->name : "";
   const Control* name_panel = e.controls.Find("NamePanel");
@@ -111,6 +119,73 @@ void Player::Decide() {
   } else if (pressed_) {
     Input("up");
     pressed_ = false;
+  }
+}
+
+void Player::Press(const char* key, const char* button) {
+  Input(device_ == Device::Keyboard ? std::string("key ") + key : std::string("pad ") + button);
+}
+
+void Player::GoToStop(const std::function<bool(const PointerStop&)>& wanted) {
+  const std::vector<PointerStop> stops = PointerStops(h_.engine);
+  const auto target = std::find_if(stops.begin(), stops.end(), wanted);
+  if (target == stops.end()) throw std::logic_error("demo player: no such stop");
+  for (std::size_t moves = 0; moves <= stops.size(); ++moves) {
+    if (CurrentStop(h_.engine, PointerStops(h_.engine)) == target - stops.begin()) return;
+    Press("down", "dpad-down");
+  }
+  throw std::logic_error("demo player: the stop cannot be reached");
+}
+
+// The same plan with keys or a pad: the pointer goes from stop to stop and the advance
+// button acts there; names come from the input method.
+void Player::DecideWithoutMouse() {
+  const Engine& e = h_.engine;
+  const std::string proc = e.shell.MainProc ? e.shell.MainProc->name : "";
+  const Control* name_panel = e.controls.Find("NamePanel");
+  const Control* save_panel = e.controls.Find("SavePanel");
+  const auto control = [](std::string name, int item = -1) {
+    return [name, item](const PointerStop& s) { return s.control == name && s.item == item; };
+  };
+  if (name_panel && name_panel->visible && !plan_.names.empty()) {
+    const auto [given, family] = plan_.names.front();
+    plan_.names.pop_front();
+    Input("widget FirstNameEdit text " + given);
+    Input("widget SecondNameEdit text " + family);
+    GoToStop(control("NameEntryButton"));
+    Press("enter", "a");
+  } else if (save_panel && save_panel->visible) {
+    const PanelStep step = plan_.panel.empty() ? PanelStep{} : plan_.panel.front();
+    if (!plan_.panel.empty()) plan_.panel.pop_front();
+    if (step.slot == 0) {
+      GoToStop(control("SaveCancelButton"));
+    } else {
+      if (!step.answer.empty()) Input("answer " + step.answer);
+      GoToStop(control("SaveList", step.slot - 1));
+    }
+    Press("enter", "a");
+  } else if (proc == "ClickWaitProc" || (proc == "TypeProc" && e.text.cwait)) {
+    if (Lingers(proc)) return;
+    Press(tick_ % 2 ? "space" : "enter", "a");
+  } else if (proc == "ChoiceProc" && !plan_.choices.empty()) {
+    if (Lingers(proc)) return;
+    const int row = plan_.choices.front() - 1;
+    plan_.choices.pop_front();
+    const std::vector<PointerStop> stops = PointerStops(e);
+    const PointerStop wanted = stops.at(row);
+    GoToStop([wanted](const PointerStop& s) { return s.at.x == wanted.at.x && s.at.y == wanted.at.y; });
+    Press("enter", "a");
+  } else if (proc == "PickPressProc" && !plan_.picks.empty()) {
+    // The stop of the region that holds the planned point.
+    const auto [x, y] = plan_.picks.front();
+    plan_.picks.pop_front();
+    const std::int64_t colour = e.gfx.CLS.Pixel(x, y);
+    int region = -1;
+    for (std::size_t i = 0; i < col16.size(); ++i) {
+      if (colour == (col16[i] & 0xFFFFFFu)) region = static_cast<int>(i);
+    }
+    GoToStop([region](const PointerStop& s) { return s.region == region; });
+    Press("enter", "a");
   }
 }
 

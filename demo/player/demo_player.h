@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/input/pointer_stops.h"
 #include "engine/shell/engine.h"
 #include "platform/headless/headless_engine.h"
 
@@ -50,10 +51,15 @@ Plan SavesPlan();
 // loud; quit.
 Plan LoadPlan();
 
+// What the player plays with: the mouse, or the keys or a gamepad alone (the pointer
+// moved between what can be chosen, names typed through the input method).
+enum class Device { Mouse, Keyboard, Pad };
+
 class Player {
  public:
   // Starts the demo title in data_folder with its slot files in slots.
-  Player(const std::filesystem::path& data_folder, const std::filesystem::path& slots, Plan plan);
+  Player(const std::filesystem::path& data_folder, const std::filesystem::path& slots, Plan plan,
+         Device device = Device::Mouse);
 
   // Plays until the program ends or the tick limit; returns the input script. watch, when
   // given, sees the engine after every tick.
@@ -71,11 +77,16 @@ class Player {
 
  private:
   void Decide();
+  void DecideWithoutMouse();
+  // Moves the pointer to the stop that matches, with the arrow keys or the D-pad.
+  void GoToStop(const std::function<bool(const PointerStop&)>& wanted);
+  void Press(const char* key, const char* button);
   bool Lingers(const std::string& proc);
   void Input(const std::string& line);
 
   headless::HeadlessEngine h_;
   Plan plan_;
+  Device device_;
   std::string script_;
   int tick_ = 0;
   bool pressed_ = false;

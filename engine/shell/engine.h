@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/graphics/graphics_state.h"
+#include "engine/input/input_state.h"
 #include "engine/music/music_state.h"
 #include "engine/platform/platform.h"
 #include "engine/save/save_state.h"
@@ -63,6 +64,7 @@ struct Engine {
   MusicState music;
   SaveState save;
   Controls controls;
+  InputState input;  // the pointer as keys and a gamepad drive it
   // The engine's own additions, outside the game's state.
   EngineOptions options;
   bool options_changed = false;  // the engine changed its options itself (the A key)

@@ -4,6 +4,7 @@
 
 #include "engine/graphics/display.h"
 #include "engine/graphics/display_layout.h"
+#include "engine/input/input_actions.h"
 #include "engine/music/music.h"
 #include "engine/script/interpreter.h"
 #include "engine/shell/engine.h"
@@ -90,8 +91,8 @@ void TimerTimer(Engine& e) {
   sh.in_tick = true;
   ++sh.tick;
   try {
-    const Point p = e.platform.cursor->Position();
-    MapMouse(e, p.x, p.y);
+    // The mouse's place, or where keys and a pad put the pointer.
+    const Point p = PointerForTick(e, e.platform.cursor->Position());
     for (EngineKey k : sh.keys) {
       if (k == EngineKey::AutoAdvance) ToggleAutoAdvance(e);
     }

@@ -15,13 +15,6 @@ namespace {
 
 constexpr std::int16_t kNoRegion = 16;
 
-// The point of the map a sprite points at, relative to where it is drawn.
-Point HotSpot(int cursor_number) {
-  if (cursor_number >= 6 && cursor_number <= 9) return {16, 16};
-  if (cursor_number == 10) return {16, 24};
-  return {0, 0};
-}
-
 // The region under the pointer: the index of the map colour in col16, 16 for a colour
 // that is none of them or a point off the map, 0 for a mouse outside the map.
 std::int16_t RegionAt(Engine& e) {
@@ -29,7 +22,7 @@ std::int16_t RegionAt(Engine& e) {
   const int msx = e.shell.msx;
   const int msy = e.shell.msy;
   if (msx < 0 || msy < 0 || msx >= map.Width() || msy >= map.Height()) return 0;
-  const Point hot = HotSpot(e.gfx.CursorNumber);
+  const Point hot = PickHotSpot(e.gfx.CursorNumber);
   const std::int64_t colour = map.Pixel(msx + hot.x, msy + hot.y);
   if (colour < 0) return kNoRegion;
   for (std::size_t i = 0; i < col16.size(); ++i) {
@@ -57,6 +50,12 @@ void PickRelease(Engine& e) {
 }
 
 }  // namespace
+
+Point PickHotSpot(int cursor_number) {
+  if (cursor_number >= 6 && cursor_number <= 9) return {16, 16};
+  if (cursor_number == 10) return {16, 24};
+  return {0, 0};
+}
 
 void StartPick(Engine& e) {
   GraphicsState& g = e.gfx;

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/input/input_actions.h"
 #include "engine/shell/tick.h"
 #include "platform/headless/headless_engine.h"
 
@@ -46,15 +47,15 @@ std::optional<Modifiers> ModifiersNamed(const std::string& s) {
   return m;
 }
 
-// The keys of the engine's own features, by the names the script uses.
-std::optional<EngineKey> KeyNamed(const std::string& s) {
-  if (s == "pageup") return EngineKey::PageUp;
-  if (s == "pagedown") return EngineKey::PageDown;
-  if (s == "up") return EngineKey::Up;
-  if (s == "down") return EngineKey::Down;
-  if (s == "esc") return EngineKey::Escape;
-  if (s == "a") return EngineKey::AutoAdvance;
-  return std::nullopt;
+bool ParseDeflection(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  std::size_t used = 0;
+  try {
+    out = std::stof(s, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == s.size() && out >= -1 && out <= 1;
 }
 
 std::optional<ControlAction> ActionNamed(const std::string& s) {
@@ -94,7 +95,17 @@ std::string Check(const InputEvent& ev) {
   } else if (ev.verb == "wheel") {
     if (n != 1 || (ev.args[0] != "up" && ev.args[0] != "down")) return "wheel up|down";
   } else if (ev.verb == "key") {
-    if (n != 1 || !KeyNamed(ev.args[0])) return "key pageup|pagedown|up|down|esc|a";
+    if (n != 1 || !InputKeyNamed(ev.args[0])) return "key " + InputKeyNames();
+  } else if (ev.verb == "pad") {
+    float x = 0;
+    if (n >= 1 && PadStickNamed(ev.args[0])) {
+      if (n != 3 || !ParseDeflection(ev.args[1], x) || !ParseDeflection(ev.args[2], x)) {
+        return "pad left-stick|right-stick X Y (each from -1 to 1)";
+      }
+    } else if (n < 1 || n > 2 || !PadButtonNamed(ev.args[0]) ||
+               (n == 2 && ev.args[1] != "down" && ev.args[1] != "up")) {
+      return "pad " + PadButtonNames() + " [down|up]";
+    }
   } else if (ev.verb == "answer") {
     if (n != 1 || !ButtonNamed(ev.args[0])) return "answer OK|Cancel|Yes|No";
   } else if (ev.verb == "widget") {
@@ -173,8 +184,18 @@ void ApplyInput(HeadlessEngine& h, const InputEvent& ev) {
     } else if (ev.verb == "key") {
       // A key pressed and released alone, as the window delivers it.
       FormKeyDown(e, Modifiers{});
-      FormEngineKey(e, *KeyNamed(ev.args[0]));
+      PressKey(e, *InputKeyNamed(ev.args[0]));
       FormKeyUp(e);
+    } else if (ev.verb == "pad") {
+      if (const auto stick = PadStickNamed(ev.args[0])) {
+        MovePadStick(e, *stick, std::stof(ev.args[1]), std::stof(ev.args[2]));
+      } else {
+        // A button alone is pressed and released at once.
+        const PadButton button = *PadButtonNamed(ev.args[0]);
+        const std::string how = ev.args.size() > 1 ? ev.args[1] : "";
+        if (how != "up") PressPadButton(e, button);
+        if (how != "down") ReleasePadButton(e, button);
+      }
     } else if (ev.verb == "answer") {
       h.dialogs.QueueAnswer(*ButtonNamed(ev.args[0]));
     } else if (ev.verb == "widget") {

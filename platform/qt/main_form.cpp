@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "engine/graphics/display.h"
+#include "engine/input/input_actions.h"
 #include "engine/shell/engine.h"
 #include "engine/shell/startup.h"
 #include "engine/shell/tick.h"
@@ -292,9 +293,14 @@ void MainForm::EndIfShutDown() {
 
 void MainForm::Tick() {
   if (!engine_) return;
+  pads_.Poll(*engine_);
+  EndIfShutDown();
+  if (engine_->shell.ended) return;
   TimerTimer(*engine_);
   // The auto-advance key changed the player's choice: it is kept at once.
   if (TakeOptionsChanged(*engine_)) KeepOptions();
+  // The pad's options button asked for the options dialog.
+  if (TakeOptionsAsked(*engine_) && !engine_->shell.ended) ShowOptions();
   EndIfShutDown();
   if (views_ && !engine_->shell.ended) views_->Sync();
   // A larger scale makes the desktop window at least as large as the picture.
@@ -321,24 +327,35 @@ static Modifiers ToModifiers(Qt::KeyboardModifiers m) {
           m.testFlag(Qt::AltModifier)};
 }
 
-// The keys of the engine's own features; the auto-advance key does not repeat.
-static std::optional<EngineKey> EngineKeyOf(const QKeyEvent* event) {
+// The keys the input layer knows, pressed alone; the auto-advance key does not repeat.
+static std::optional<InputKey> InputKeyOf(const QKeyEvent* event) {
   const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
   if (!plain) return std::nullopt;
   switch (event->key()) {
-    case Qt::Key_PageUp:
-      return EngineKey::PageUp;
-    case Qt::Key_PageDown:
-      return EngineKey::PageDown;
-    case Qt::Key_Up:
-      return EngineKey::Up;
-    case Qt::Key_Down:
-      return EngineKey::Down;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return InputKey::Enter;
+    case Qt::Key_Space:
+      return InputKey::Space;
     case Qt::Key_Escape:
-      return EngineKey::Escape;
+      return InputKey::Escape;
+    case Qt::Key_Backspace:
+      return InputKey::Backspace;
+    case Qt::Key_Up:
+      return InputKey::Up;
+    case Qt::Key_Down:
+      return InputKey::Down;
+    case Qt::Key_Left:
+      return InputKey::Left;
+    case Qt::Key_Right:
+      return InputKey::Right;
+    case Qt::Key_PageUp:
+      return InputKey::PageUp;
+    case Qt::Key_PageDown:
+      return InputKey::PageDown;
     case Qt::Key_A:
       if (event->isAutoRepeat()) return std::nullopt;
-      return EngineKey::AutoAdvance;
+      return InputKey::A;
     default:
       return std::nullopt;
   }
@@ -368,7 +385,13 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
   }
   if (!engine_) return;
   FormKeyDown(*engine_, ToModifiers(event->modifiers()));
-  if (const auto key = EngineKeyOf(event)) FormEngineKey(*engine_, *key);
+  if (const auto key = InputKeyOf(event)) {
+    try {
+      PressKey(*engine_, *key);
+    } catch (const ShutdownSignal&) {
+    }
+    EndIfShutDown();
+  }
 }
 
 void MainForm::wheelEvent(QWheelEvent* event) {

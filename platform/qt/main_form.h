@@ -16,6 +16,7 @@
 #include "engine/shell/options.h"
 #include "platform/qt/panel_views.h"
 #include "platform/qt/window_mode.h"
+#include "platform/sdl_input/sdl_pads.h"
 
 namespace tamrik {
 struct Engine;
@@ -86,6 +87,7 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   std::unique_ptr<PanelViews> views_;
   std::unique_ptr<LostWindowWatch> lost_watch_;
   QTimer timer_;
+  sdl::Pads pads_;  // gamepads, read at each tick
   int cursor_count_ = 0;
   QSize client_size_;
   // Where the pointer is, from the mouse events of the application's widgets; asking the

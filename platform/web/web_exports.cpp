@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/graphics/display_layout.h"
+#include "engine/input/input_actions.h"
 #include "engine/shell/options.h"
 #include "engine/shell/tick.h"
 #include "platform/web/controls_json.h"
@@ -98,6 +99,45 @@ EMSCRIPTEN_KEEPALIVE void web_engine_key(int key) {
   if (key >= 0 && key <= static_cast<int>(tamrik::EngineKey::AutoAdvance)) {
     tamrik::FormEngineKey(W().engine, static_cast<tamrik::EngineKey>(key));
   }
+}
+
+// key: the InputKey's value (Enter, Space, Escape, Backspace, Up, Down, Left, Right, PageUp,
+// PageDown, A).
+EMSCRIPTEN_KEEPALIVE void web_press_key(int key) {
+  if (key < 0 || key > static_cast<int>(tamrik::InputKey::A)) return;
+  try {
+    tamrik::PressKey(W().engine, static_cast<tamrik::InputKey>(key));
+  } catch (const tamrik::ShutdownSignal&) {
+  }
+}
+
+// button: the PadButton's value (A, B, X, Y, Back, Start, LeftShoulder, RightShoulder,
+// DpadUp, DpadDown, DpadLeft, DpadRight); down: 1 pressed, 0 released.
+EMSCRIPTEN_KEEPALIVE void web_pad_button(int button, int down) {
+  if (button < 0 || button > static_cast<int>(tamrik::PadButton::DpadRight)) return;
+  const auto b = static_cast<tamrik::PadButton>(button);
+  try {
+    if (down) {
+      tamrik::PressPadButton(W().engine, b);
+    } else {
+      tamrik::ReleasePadButton(W().engine, b);
+    }
+  } catch (const tamrik::ShutdownSignal&) {
+  }
+}
+
+// stick: 0 left, 1 right; each axis from -1 to 1.
+EMSCRIPTEN_KEEPALIVE void web_pad_stick(int stick, float x, float y) {
+  try {
+    tamrik::MovePadStick(W().engine, stick == 0 ? tamrik::PadStick::Left : tamrik::PadStick::Right,
+                         x, y);
+  } catch (const tamrik::ShutdownSignal&) {
+  }
+}
+
+// 1 when the pad's options button was pressed since the last call.
+EMSCRIPTEN_KEEPALIVE int web_take_options_asked() {
+  return tamrik::TakeOptionsAsked(W().engine) ? 1 : 0;
 }
 
 // The player acted on a panel control (action: the ControlAction's value).

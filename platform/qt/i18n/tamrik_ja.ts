@@ -4,6 +4,54 @@
 <context>
     <name>EngineKeys</name>
     <message>
+        <source>Enter, Space; pad A</source>
+        <translation>Enter, Space; パッド A</translation>
+    </message>
+    <message>
+        <source>a left click where the pointer stands: the message goes on, the line or region is chosen, the panel's control acts</source>
+        <translation>ポインタの位置で左クリック：文章が進み、選択肢や場所が選ばれ、パネルのボタンが押される</translation>
+    </message>
+    <message>
+        <source>Esc, Backspace; pad B</source>
+        <translation>Esc, Backspace; パッド B</translation>
+    </message>
+    <message>
+        <source>a right click (the picture view)</source>
+        <translation>右クリック（画像表示）</translation>
+    </message>
+    <message>
+        <source>Arrow keys; D-pad, left stick</source>
+        <translation>矢印キー、パッドの十字キー、左スティック</translation>
+    </message>
+    <message>
+        <source>the pointer jumps to the next choice line, picture region or panel control</source>
+        <translation>ポインタが次の選択肢、画像の場所、パネルの項目へ移る</translation>
+    </message>
+    <message>
+        <source>Right stick</source>
+        <translation>右スティック</translation>
+    </message>
+    <message>
+        <source>moves the pointer freely</source>
+        <translation>ポインタを自由に動かす</translation>
+    </message>
+    <message>
+        <source>Pad X, Y, Start</source>
+        <translation>パッド X、Y、Start</translation>
+    </message>
+    <message>
+        <source>auto-advance, the backlog, this options dialog</source>
+        <translation>オート、バックログ、この設定ダイアログ</translation>
+    </message>
+    <message>
+        <source>Pad right shoulder held</source>
+        <translation>パッド右肩ボタンを押し続ける</translation>
+    </message>
+    <message>
+        <source>fast-forward</source>
+        <translation>早送り</translation>
+    </message>
+    <message>
         <source>F1</source>
         <translation>F1</translation>
     </message>

@@ -4,12 +4,13 @@
 // engine.
 import { codec } from './codec.js';
 import { createDialogs } from './dialogs.js';
-import { EngineKey, MouseButton } from './enums.js';
+import { InputKey, MouseButton } from './enums.js';
 import { createPanels } from './panels.js';
 import { createStorage, droppedEntries, PATHS } from './storage.js';
 import { loadFonts, text, warmUpFonts } from './text.js';
 import { Pacer } from './pacing.js';
 import { ARCHIVE_NAME, packSlots, unpackSlots } from './slot_archive.js';
+import { createGamepads } from './gamepad.js';
 
 const params = new URLSearchParams(location.search);
 const GAME_CHOICE = 'tamrik.game';  // 'demo' or 'own': which game the page plays
@@ -26,6 +27,7 @@ const status = document.getElementById('status');
 let Module = null;
 let storage = null;
 let panels = null;
+let gamepads = null;
 let running = false;
 let ownGame = false;
 let queue = Promise.resolve();  // the engine's calls, one at a time
@@ -68,7 +70,10 @@ function syncPanels() {
 }
 
 async function tick() {
+  gamepads.poll();
   const alive = await call('web_tick');
+  // The pad's start button opens the page's menu, where the options are.
+  if (Module._web_take_options_asked()) showMenu(true);
   present();
   syncPanels();
   if (!alive) ended();
@@ -216,12 +221,12 @@ function wireInput() {
     if (notches) Module._web_wheel(notches);
   }, { passive: false });
 
-  const engineKeys = {
-    PageUp: EngineKey.PageUp,
-    PageDown: EngineKey.PageDown,
-    ArrowUp: EngineKey.Up,
-    ArrowDown: EngineKey.Down,
-    Escape: EngineKey.Escape,
+  // The keys with a meaning of their own, as the engine's input layer names them.
+  const inputKeys = {
+    Enter: InputKey.Enter, ' ': InputKey.Space, Escape: InputKey.Escape,
+    Backspace: InputKey.Backspace, ArrowUp: InputKey.Up, ArrowDown: InputKey.Down,
+    ArrowLeft: InputKey.Left, ArrowRight: InputKey.Right, PageUp: InputKey.PageUp,
+    PageDown: InputKey.PageDown,
   };
   // Keys pressed in a panel's control, a message box or the page's menu stay there.
   const elsewhere = (t) => !!(t && t.closest && t.closest('.control, dialog, #menu, #menu-button'));
@@ -232,9 +237,9 @@ function wireInput() {
     const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
     Module._web_key_down(mods);
     const plain = !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey;
-    if (plain && e.key in engineKeys) Module._web_engine_key(engineKeys[e.key]);
-    else if (plain && (e.key === 'a' || e.key === 'A') && !e.repeat) Module._web_engine_key(EngineKey.AutoAdvance);
-    if (e.key in engineKeys || e.key === ' ') e.preventDefault();
+    if (plain && e.key in inputKeys) Module._web_press_key(inputKeys[e.key]);
+    else if (plain && (e.key === 'a' || e.key === 'A') && !e.repeat) Module._web_press_key(InputKey.A);
+    if (e.key in inputKeys) e.preventDefault();
   });
   document.addEventListener('keyup', (e) => {
     if (!running || elsewhere(e.target)) return;
@@ -441,6 +446,7 @@ async function boot() {
     (testMode ? params.get('game') === 'own' : localStorage.getItem(GAME_CHOICE) !== 'demo');
   const where = storage.prepare(ownGame);
   Module._web_create(testMode ? 1 : 0);
+  gamepads = createGamepads(Module);
   wireMenu();
   running = true;
   const started = await engineCall(() => call('web_start', where.data, where.slots));

@@ -1,0 +1,103 @@
+#include "platform/sdl_input/sdl_pads.h"
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "engine/input/input_actions.h"
+#include "engine/shell/engine.h"
+
+namespace tamrik::sdl {
+namespace {
+
+std::optional<PadButton> ButtonOf(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    default: return std::nullopt;
+  }
+}
+
+float Deflection(Sint16 v) { return v < 0 ? v / 32768.0f : v / 32767.0f; }
+
+}  // namespace
+
+Pads::Pads() {
+  // Pads keep reporting while the window is in the background, as a handheld's do.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+Pads::~Pads() {
+  for (const auto& [id, pad] : open_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void Pads::Poll(Engine& e) {
+  if (!started_) return;
+  SDL_GameControllerUpdate();
+  SDL_Event ev;
+  while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
+                        SDL_CONTROLLERDEVICEREMAPPED) > 0) {
+    try {
+      switch (ev.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+          if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which)) {
+            open_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+          }
+          break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          if (auto it = open_.find(ev.cdevice.which); it != open_.end()) {
+            SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+            open_.erase(it);
+            // A pad taken away lets go of what it held.
+            for (int b : held_[ev.cdevice.which]) ReleasePadButton(e, static_cast<PadButton>(b));
+            held_.erase(ev.cdevice.which);
+            MovePadStick(e, PadStick::Left, 0, 0);
+            MovePadStick(e, PadStick::Right, 0, 0);
+          }
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+          if (const auto b = ButtonOf(ev.cbutton.button)) {
+            auto& held = held_[ev.cbutton.which];
+            if (ev.type == SDL_CONTROLLERBUTTONDOWN) {
+              held.insert(static_cast<int>(*b));
+              PressPadButton(e, *b);
+            } else {
+              held.erase(static_cast<int>(*b));
+              ReleasePadButton(e, *b);
+            }
+          }
+          break;
+        case SDL_CONTROLLERAXISMOTION: {
+          axes_[ev.caxis.axis] = Deflection(ev.caxis.value);
+          const auto a = [this](int axis) { return axes_.count(axis) ? axes_[axis] : 0.0f; };
+          if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+            MovePadStick(e, PadStick::Left, a(SDL_CONTROLLER_AXIS_LEFTX), a(SDL_CONTROLLER_AXIS_LEFTY));
+          } else if (ev.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX ||
+                     ev.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) {
+            MovePadStick(e, PadStick::Right, a(SDL_CONTROLLER_AXIS_RIGHTX),
+                         a(SDL_CONTROLLER_AXIS_RIGHTY));
+          }
+          break;
+        }
+        default:
+          break;
+      }
+    } catch (const ShutdownSignal&) {
+    }
+  }
+}
+
+}  // namespace tamrik::sdl

@@ -1,0 +1,59 @@
+// The browser's gamepads (the Gamepad API's "standard" mapping), read before each tick:
+// buttons that changed are handed to the engine's input layer, the sticks' deflections each
+// time they move. The engine turns them into the player's actions.
+
+import { PadButton, PadStick } from './enums.js';
+
+// Standard mapping button index -> the engine's button.
+const BUTTONS = new Map([
+  [0, PadButton.A],  // bottom: advance
+  [1, PadButton.B],  // right: menu
+  [2, PadButton.X],  // left: auto-advance
+  [3, PadButton.Y],  // top: backlog
+  [8, PadButton.Back],
+  [9, PadButton.Start],  // options
+  [4, PadButton.LeftShoulder],
+  [5, PadButton.RightShoulder],  // fast-forward while held
+  [12, PadButton.DpadUp],
+  [13, PadButton.DpadDown],
+  [14, PadButton.DpadLeft],
+  [15, PadButton.DpadRight],
+]);
+
+export function createGamepads(module) {
+  const held = new Map();    // pad index -> set of the engine's button values held
+  const sticks = new Map();  // pad index -> last [lx, ly, rx, ry]
+  return {
+    poll() {
+      const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+      const seen = new Set();
+      for (const pad of pads) {
+        if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+        seen.add(pad.index);
+        const was = held.get(pad.index) || new Set();
+        const now = new Set();
+        for (const [index, button] of BUTTONS) {
+          const b = pad.buttons[index];
+          if (b && (b.pressed || b.value > 0.5)) now.add(button);
+        }
+        for (const button of now) if (!was.has(button)) module._web_pad_button(button, 1);
+        for (const button of was) if (!now.has(button)) module._web_pad_button(button, 0);
+        held.set(pad.index, now);
+        const axes = [0, 1, 2, 3].map((i) => pad.axes[i] || 0);
+        const last = sticks.get(pad.index) || [0, 0, 0, 0];
+        if (axes[0] !== last[0] || axes[1] !== last[1]) module._web_pad_stick(PadStick.Left, axes[0], axes[1]);
+        if (axes[2] !== last[2] || axes[3] !== last[3]) module._web_pad_stick(PadStick.Right, axes[2], axes[3]);
+        sticks.set(pad.index, axes);
+      }
+      // A pad taken away lets go of what it held.
+      for (const [index, buttons] of held) {
+        if (seen.has(index)) continue;
+        for (const button of buttons) module._web_pad_button(button, 0);
+        module._web_pad_stick(PadStick.Left, 0, 0);
+        module._web_pad_stick(PadStick.Right, 0, 0);
+        held.delete(index);
+        sticks.delete(index);
+      }
+    },
+  };
+}
