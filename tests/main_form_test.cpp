@@ -121,8 +121,9 @@ TEST(MainFormMode, AltEnterGivesADesktopWindowOnTheScreenThatHoldsThePicture) {
     const QPoint centre = form.geometry().center();
     SetSpinValue(h->engine, "ResoSpin", 110);
     form.StartTimer();
-    QTest::qWait(100);
-    EXPECT_EQ(form.size(), QSize(704, 528));
+    // The window follows on the next tick; a busy machine may take a while to run it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == QSize(704, 528); }, 5000))
+        << form.size().width() << "x" << form.size().height();
     EXPECT_LE((form.geometry().center() - centre).manhattanLength(), 1);
     form.resize(400, 300);
     EXPECT_EQ(form.size(), QSize(704, 528));
