@@ -171,7 +171,7 @@ bool DiscImage::Read(const std::function<bool(const ImageEntry&)>& wanted,
     if (type != AE_IFREG && type != AE_IFDIR && !hardlink) continue;
     ImageEntry item{CleanName(archive_entry_pathname(entry)),
                     static_cast<std::uint64_t>(std::max<la_int64_t>(0, archive_entry_size(entry))),
-                    type == AE_IFDIR && !hardlink};
+                    type == AE_IFDIR && !hardlink, {}};
     if (hardlink) {
       // Only a second name of a plain file read before: its data came with that file.
       item.same_as = CleanName(hardlink);
