@@ -57,6 +57,45 @@ export function warmUpFonts() {
   }
 }
 
+// What the games draw most, ahead of their first use: the one-byte characters, the kana and
+// the full-width punctuation, in both faces at the heights of the status column, the
+// messages and the titles, plain and bold. Drawing a glyph the first time costs the browser
+// milliseconds, tens for a run of new ones; done here in the page's idle time, a slice at a
+// time, a tick finds most of them cached. The masks are the ones a tick would make.
+const AHEAD_CHARACTERS = (() => {
+  let chars = '';
+  for (let c = 0x20; c < 0x7f; ++c) chars += String.fromCharCode(c);
+  for (let c = 0x3041; c <= 0x3093; ++c) chars += String.fromCharCode(c);
+  for (let c = 0x30a1; c <= 0x30f6; ++c) chars += String.fromCharCode(c);
+  return `${chars}、。，．・：；？！ー…「」『』（）【】〜　０１２３４５６７８９`;
+})();
+const AHEAD_RUN = 24;  // characters drawn in one step (one strip read back)
+
+export function warmUpAhead() {
+  const jobs = [];
+  for (const height of [16, 12, 24, 20]) {
+    for (const bold of [false, true]) {
+      for (const face of [0, 1]) {
+        for (let at = 0; at < AHEAD_CHARACTERS.length; at += AHEAD_RUN) {
+          jobs.push([AHEAD_CHARACTERS.slice(at, at + AHEAD_RUN), face, bold, height]);
+        }
+      }
+    }
+  }
+  const idle = globalThis.requestIdleCallback || ((fn) => setTimeout(() => fn({ timeRemaining: () => 8 }), 50));
+  const step = (deadline) => {
+    while (jobs.length && deadline.timeRemaining() > 4) {
+      const [run, face, bold, height] = jobs.shift();
+      text.metrics(face, bold, height);
+      const font = fontOf(face, bold, height);
+      for (const ch of run) advanceOf(font, ch);
+      prepareGlyphs(font, run, height, false);
+    }
+    if (jobs.length) idle(step);
+  };
+  idle(step);
+}
+
 const glyphCache = new Map();
 const glyphKey = (font, ch, condensed) => `${condensed ? 'c' : 'n'}${font}${ch}`;
 
