@@ -70,30 +70,45 @@ const AHEAD_CHARACTERS = (() => {
   return `${chars}、。，．・：；？！ー…「」『』（）【】〜　０１２３４５６７８９`;
 })();
 const AHEAD_RUN = 24;  // characters drawn in one step (one strip read back)
+const aheadJobs = [];
+let aheadScheduled = false;
+let aheadStarted = false;
+const whenIdle = (fn) => (globalThis.requestIdleCallback
+  ? requestIdleCallback(fn) : setTimeout(() => fn({ timeRemaining: () => 8 }), 50));
 
+function drawAhead(deadline) {
+  while (aheadJobs.length && deadline.timeRemaining() > 4) {
+    const [run, face, bold, height] = aheadJobs.shift();
+    const font = fontOf(face, bold, height);
+    for (const ch of run) advanceOf(font, ch);
+    prepareGlyphs(font, run, height, false);
+  }
+  aheadScheduled = aheadJobs.length > 0;
+  if (aheadScheduled) whenIdle(drawAhead);
+}
+
+// Queues the common characters of a face, weight and height for drawing in idle time.
+function drawAheadLater(face, bold, height) {
+  for (let at = 0; at < AHEAD_CHARACTERS.length; at += AHEAD_RUN) {
+    aheadJobs.push([AHEAD_CHARACTERS.slice(at, at + AHEAD_RUN), face, bold, height]);
+  }
+  if (!aheadScheduled && aheadStarted) {
+    aheadScheduled = true;
+    whenIdle(drawAhead);
+  }
+}
+
+// Starts drawing ahead (once the game shows its first picture): the faces at the heights
+// games use most, and from then on every face, weight and height a game first asks for.
 export function warmUpAhead() {
-  const jobs = [];
   for (const height of [16, 12, 24, 20]) {
     for (const bold of [false, true]) {
-      for (const face of [0, 1]) {
-        for (let at = 0; at < AHEAD_CHARACTERS.length; at += AHEAD_RUN) {
-          jobs.push([AHEAD_CHARACTERS.slice(at, at + AHEAD_RUN), face, bold, height]);
-        }
-      }
+      for (const face of [0, 1]) text.metrics(face, bold, height);
     }
   }
-  const idle = globalThis.requestIdleCallback || ((fn) => setTimeout(() => fn({ timeRemaining: () => 8 }), 50));
-  const step = (deadline) => {
-    while (jobs.length && deadline.timeRemaining() > 4) {
-      const [run, face, bold, height] = jobs.shift();
-      text.metrics(face, bold, height);
-      const font = fontOf(face, bold, height);
-      for (const ch of run) advanceOf(font, ch);
-      prepareGlyphs(font, run, height, false);
-    }
-    if (jobs.length) idle(step);
-  };
-  idle(step);
+  aheadStarted = true;
+  aheadScheduled = aheadJobs.length > 0;
+  if (aheadScheduled) whenIdle(drawAhead);
 }
 
 const glyphCache = new Map();
@@ -169,6 +184,7 @@ export const text = {
         half: Math.round(t.width),
       };
       metricsCache.set(key, m);
+      drawAheadLater(face, bold, height);
     }
     return m;
   },
