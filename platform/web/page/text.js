@@ -87,11 +87,15 @@ function drawAhead(deadline) {
   if (aheadScheduled) whenIdle(drawAhead);
 }
 
-// Queues the common characters of a face, weight and height for drawing in idle time.
+// Queues the common characters of a face, weight and height for drawing in idle time; once
+// the game runs, a font it asks for goes first, since it draws in it now.
 function drawAheadLater(face, bold, height) {
+  const jobs = [];
   for (let at = 0; at < AHEAD_CHARACTERS.length; at += AHEAD_RUN) {
-    aheadJobs.push([AHEAD_CHARACTERS.slice(at, at + AHEAD_RUN), face, bold, height]);
+    jobs.push([AHEAD_CHARACTERS.slice(at, at + AHEAD_RUN), face, bold, height]);
   }
+  if (aheadStarted) aheadJobs.unshift(...jobs);
+  else aheadJobs.push(...jobs);
   if (!aheadScheduled && aheadStarted) {
     aheadScheduled = true;
     whenIdle(drawAhead);
@@ -101,8 +105,8 @@ function drawAheadLater(face, bold, height) {
 // Starts drawing ahead (once the game shows its first picture): the faces at the heights
 // games use most, and from then on every face, weight and height a game first asks for.
 export function warmUpAhead() {
-  for (const height of [16, 12, 24, 20]) {
-    for (const bold of [false, true]) {
+  for (const height of [16, 24, 20, 12]) {
+    for (const bold of [true, false]) {
       for (const face of [0, 1]) text.metrics(face, bold, height);
     }
   }
