@@ -7,7 +7,7 @@ import { createDialogs } from './dialogs.js';
 import { InputKey, MouseButton } from './enums.js';
 import { createPanels } from './panels.js';
 import { createStorage, droppedEntries, PATHS } from './storage.js';
-import { loadFonts, text, warmUpFonts } from './text.js';
+import { loadFonts, text, warmUpAhead, warmUpFonts } from './text.js';
 import { Pacer } from './pacing.js';
 import { ARCHIVE_NAME, packSlots, unpackSlots } from './slot_archive.js';
 import { createGamepads } from './gamepad.js';
@@ -52,13 +52,14 @@ function call(name, ...args) {
   return Module.ccall(name, 'number', types, args, { async: true });
 }
 
-// Copies what the engine changed on its window canvas onto the page's canvas.
+// Copies what the engine changed on its window canvas onto the page's canvas. The rectangle
+// comes back in four integers of the engine's memory, taken once.
+let frameRect = 0;
 function present(all = false) {
-  const rect = Module._malloc(16);
-  const pixels = Module._web_take_frame(all ? 1 : 0, rect);
-  const [left, top, right, bottom] = Module.HEAP32.subarray(rect >> 2, (rect >> 2) + 4);
-  Module._free(rect);
+  if (!frameRect) frameRect = Module._malloc(16);
+  const pixels = Module._web_take_frame(all ? 1 : 0, frameRect);
   if (!pixels) return;
+  const [left, top, right, bottom] = Module.HEAP32.subarray(frameRect >> 2, (frameRect >> 2) + 4);
   const width = right - left;
   const height = bottom - top;
   const rgba = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4);
@@ -109,12 +110,15 @@ function frame(now) {
       }
     });
   }
+  // The storage is written every 2 s in the page's idle time, between ticks: walking the
+  // files for what changed is no tick's work, nor done while an engine call waits.
   if (now - lastSave > 2000) {
     lastSave = now;
-    storage.persist();
+    whenIdle(() => { if (!inCall) storage.persist(); });
   }
 }
 const tickTimes = [];
+const whenIdle = (fn) => (window.requestIdleCallback ? requestIdleCallback(fn, { timeout: 1000 }) : setTimeout(fn, 0));
 
 // The part of the page the browser really shows: the visual viewport (which leaves out an
 // on-screen keyboard), or the window when the player has zoomed the page with two fingers.
@@ -455,6 +459,7 @@ async function boot() {
   if (!started) ended();
   status.textContent = testMode ? '' : 'クリックすると音が出ます。';
   if (!testMode) requestAnimationFrame(frame);
+  warmUpAhead();
   keepForOffline();
   await storage.persist();
 }

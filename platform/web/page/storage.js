@@ -18,6 +18,10 @@ export const PATHS = {
   config: `${ROOT}/config`,
 };
 
+// The browser's storage manager, where there is one (none where the page's code runs
+// outside a browser, as in its tests under Node.js).
+const storageManager = () => globalThis.navigator && globalThis.navigator.storage;
+
 export function createStorage(Module) {
   const FS = Module.FS;
   let syncing = null;  // the write to the storage under way
@@ -67,8 +71,9 @@ export function createStorage(Module) {
       await new Promise((resolve) => FS.syncfs(true, () => resolve()));
       for (const dir of [PATHS.demoSlots, PATHS.gameSlots, PATHS.config]) ensureDir(dir);
       startTimes = slotTimes();
-      if (navigator.storage && navigator.storage.persisted) {
-        navigator.storage.persisted().then((kept) => { if (kept && !asked) setKeeping('kept'); }, () => {});
+      const manager = storageManager();
+      if (manager && manager.persisted) {
+        manager.persisted().then((kept) => { if (kept && !asked) setKeeping('kept'); }, () => {});
       } else {
         setKeeping('unsupported');
       }
@@ -82,12 +87,13 @@ export function createStorage(Module) {
     async keepForGood() {
       if (asked) return;
       asked = true;
-      if (!navigator.storage || !navigator.storage.persist) {
+      const manager = storageManager();
+      if (!manager || !manager.persist) {
         setKeeping('unsupported');
         return;
       }
       setKeeping('asking');
-      const granted = await navigator.storage.persist().catch(() => false);
+      const granted = await manager.persist().catch(() => false);
       setKeeping(granted ? 'kept' : 'refused');
     },
 

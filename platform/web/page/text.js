@@ -57,6 +57,64 @@ export function warmUpFonts() {
   }
 }
 
+// What the games draw most, ahead of their first use: the one-byte characters, the kana and
+// the full-width punctuation, in both faces at the heights of the status column, the
+// messages and the titles, plain and bold. Drawing a glyph the first time costs the browser
+// milliseconds, tens for a run of new ones; done here in the page's idle time, a slice at a
+// time, a tick finds most of them cached. The masks are the ones a tick would make.
+const AHEAD_CHARACTERS = (() => {
+  let chars = '';
+  for (let c = 0x20; c < 0x7f; ++c) chars += String.fromCharCode(c);
+  for (let c = 0x3041; c <= 0x3093; ++c) chars += String.fromCharCode(c);
+  for (let c = 0x30a1; c <= 0x30f6; ++c) chars += String.fromCharCode(c);
+  return `${chars}、。，．・：；？！ー…「」『』（）【】〜　０１２３４５６７８９`;
+})();
+const AHEAD_RUN = 24;  // characters drawn in one step (one strip read back)
+const aheadJobs = [];
+let aheadScheduled = false;
+let aheadStarted = false;
+const whenIdle = (fn) => (globalThis.requestIdleCallback
+  ? requestIdleCallback(fn) : setTimeout(() => fn({ timeRemaining: () => 8 }), 50));
+
+function drawAhead(deadline) {
+  while (aheadJobs.length && deadline.timeRemaining() > 4) {
+    const [run, face, bold, height] = aheadJobs.shift();
+    const font = fontOf(face, bold, height);
+    for (const ch of run) advanceOf(font, ch);
+    prepareGlyphs(font, run, height, false);
+  }
+  aheadScheduled = aheadJobs.length > 0;
+  if (aheadScheduled) whenIdle(drawAhead);
+}
+
+// Queues the common characters of a face, weight and height for drawing in idle time; once
+// the game runs, a font it asks for goes first, since it draws in it now.
+function drawAheadLater(face, bold, height) {
+  const jobs = [];
+  for (let at = 0; at < AHEAD_CHARACTERS.length; at += AHEAD_RUN) {
+    jobs.push([AHEAD_CHARACTERS.slice(at, at + AHEAD_RUN), face, bold, height]);
+  }
+  if (aheadStarted) aheadJobs.unshift(...jobs);
+  else aheadJobs.push(...jobs);
+  if (!aheadScheduled && aheadStarted) {
+    aheadScheduled = true;
+    whenIdle(drawAhead);
+  }
+}
+
+// Starts drawing ahead (once the game shows its first picture): the faces at the heights
+// games use most, and from then on every face, weight and height a game first asks for.
+export function warmUpAhead() {
+  for (const height of [16, 24, 20, 12]) {
+    for (const bold of [true, false]) {
+      for (const face of [0, 1]) text.metrics(face, bold, height);
+    }
+  }
+  aheadStarted = true;
+  aheadScheduled = aheadJobs.length > 0;
+  if (aheadScheduled) whenIdle(drawAhead);
+}
+
 const glyphCache = new Map();
 const glyphKey = (font, ch, condensed) => `${condensed ? 'c' : 'n'}${font}${ch}`;
 
@@ -130,6 +188,7 @@ export const text = {
         half: Math.round(t.width),
       };
       metricsCache.set(key, m);
+      drawAheadLater(face, bold, height);
     }
     return m;
   },
