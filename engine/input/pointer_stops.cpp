@@ -97,7 +97,7 @@ std::vector<PointerStop> RegionStops(const Surface& map, Point hot_spot) {
     for (int x = w - 1; x >= 0; --x) {
       const std::int8_t r = region[at(x, y)];
       int& d = depth[at(x, y)];
-      for (const auto [dx, dy] : std::array<std::pair<int, int>, 4>{{{1, 0}, {0, 1}, {1, 1}, {-1, 1}}}) {
+      for (const auto& [dx, dy] : std::array<std::pair<int, int>, 4>{{{1, 0}, {0, 1}, {1, 1}, {-1, 1}}}) {
         d = std::min(d, same(x + dx, y + dy, r) ? depth[at(x + dx, y + dy)] + 1 : 1);
       }
     }

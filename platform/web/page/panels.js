@@ -154,7 +154,10 @@ export function createPanels(stage, act, focused) {
     }
     el.id = c.name;
     el.classList.add('control', `control-${c.kind}`);
-    el.addEventListener('focusin', () => {
+    // The focus goes to the innermost control that holds it (focusin bubbles up through the
+    // panels and groups that hold the control).
+    el.addEventListener('focusin', (e) => {
+      if (e.target.closest('.control') !== el) return;
       focus = c.name;
       focused(c.name);
     });

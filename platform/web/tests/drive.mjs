@@ -63,11 +63,14 @@ export async function fakeGamepad(page) {
   await page.evaluateOnNewDocument(() => {
     const pad = { buttons: new Array(17).fill(0), axes: [0, 0, 0, 0] };
     window.tamrikTestPad = pad;
-    navigator.getGamepads = () => [{
-      index: 0, id: 'test pad', connected: true, mapping: 'standard', timestamp: 0,
-      buttons: pad.buttons.map((v) => ({ pressed: v > 0.5, touched: v > 0, value: v })),
-      axes: pad.axes.slice(),
-    }];
+    Object.defineProperty(navigator, 'getGamepads', {
+      configurable: true,
+      value: () => [{
+        index: 0, id: 'test pad', connected: true, mapping: 'standard', timestamp: 0,
+        buttons: pad.buttons.map((v) => ({ pressed: v > 0.5, touched: v > 0, value: v })),
+        axes: pad.axes.slice(),
+      }],
+    });
   });
 }
 

@@ -33,71 +33,88 @@ function canvasPixels([left, top, right, bottom]) {
   return Array.from(data);
 }
 
-// Plays the device's route in the page and checks it against the runner's replay. The
-// first move to a choice line is watched: the sprite stands at the stop.
-async function playWithout(device, moveVerb) {
+// The route of a device, its events as the page takes them, and the runner's replay of them.
+function deviceRoute(device) {
   const r = route(work, 'straight', {}, device);
   const mouseVerbs = r.events.filter((ev) => !['key', 'pad', 'answer'].includes(ev.verb) &&
     !(ev.verb === 'widget' && ev.args[1] === 'text'));
   assert.deepEqual(mouseVerbs, [], 'no mouse verb in the route');
   const { events, delay } = device === 'pad' ? padOverTicks(r.events) : { events: r.events, delay: 0 };
-  const reference = replay({ ...r, text: scriptText(events) }).state;
-  assert.equal(reference.ended, true, 'the runner plays the route to its end');
+  return { r, events, delay, text: scriptText(events) };
+}
 
+async function openPage(device, errors) {
+  return open(session.browser, `${session.address}?test`, errors, null, device === 'pad' ? fakeGamepad : null);
+}
+
+// Plays the device's route in the page and checks it against the runner's replay.
+async function playWithout(device) {
+  const { r, events, delay, text } = deviceRoute(device);
+  const reference = replay({ ...r, text }).state;
+  assert.equal(reference.ended, true, 'the runner plays the route to its end');
   const errors = [];
-  const page = await open(session.browser, `${session.address}?test`, errors, null,
-    device === 'pad' ? fakeGamepad : null);
+  const page = await openPage(device, errors);
   const driver = new Driver(page, OFFSET);
-  // The ticks of the moves between stops; the first one taken in a choice is watched.
-  const moves = events.filter((ev) => ev.verb === (device === 'pad' ? 'pad' : 'key') &&
-    ev.args[0] === moveVerb && ev.args[1] !== 'up').map((ev) => ev.tick);
-  let before = null;
-  let watched = null;
-  await driver.play(events, r.moments.ticks + delay, {
-    nextStop: (t) => Math.min(...(watched ? [] : moves.flatMap((m) => [m - 1, m])).filter((s) => s >= t), Infinity),
-    at: async (tick) => {
-      if (watched) return;
-      if (moves.includes(tick + 1)) {
-        const state = JSON.parse(await page.evaluate(() => window.tamrik.state()));
-        before = state.main_proc === 'ChoiceProc' ? await page.evaluate(canvasPixels, [0, 0, 640, 480]) : null;
-      } else if (before && moves.includes(tick)) {
-        const state = JSON.parse(await page.evaluate(() => window.tamrik.state()));
-        const area = [state.msx, state.msy, Math.min(640, state.msx + 16), Math.min(480, state.msy + 16)];
-        const now = await page.evaluate(canvasPixels, area);
-        let changed = 0;
-        for (let y = area[1]; y < area[3]; ++y) {
-          for (let x = area[0]; x < area[2]; ++x) {
-            const i = ((y - area[1]) * (area[2] - area[0]) + (x - area[0])) * 4;
-            const j = (y * 640 + x) * 4;
-            if (now[i] !== before[j] || now[i + 1] !== before[j + 1] || now[i + 2] !== before[j + 2]) ++changed;
-          }
-        }
-        watched = { tick, state, changed, cursor: await page.$eval('#screen', (c) => c.style.cursor) };
-      }
-    },
-  });
+  await driver.play(events, r.moments.ticks + delay, { nextStop: () => Infinity, at: async () => {} });
   const state = JSON.parse(await page.evaluate(() => window.tamrik.state()));
   assert.deepEqual(gameDifferences(state, reference), []);
   assert.equal(state.ended, true);
   assert.deepEqual(state.flag, mouseEnd().flag);
   assert.deepEqual(state.mcr, mouseEnd().mcr);
-
-  assert.ok(watched, 'a move between choice lines was watched');
-  assert.equal(watched.state.main_proc, 'ChoiceProc');
-  assert.equal(watched.state.spf, true, 'the sprite is shown');
-  assert.ok(watched.changed > 0, `the sprite is drawn at the stop ${watched.state.msx},${watched.state.msy}`);
-  assert.equal(watched.cursor, 'none', 'the system pointer stays hidden');
   assert.equal(driver.dialogs, 0);
   assert.deepEqual(errors, []);
   await page.close();
 }
 
+// Plays the device's route up to its first choice, moves to the first line there and checks
+// that the engine's sprite is drawn at the stop, the system pointer staying hidden.
+async function spriteAtFirstChoice(device, move) {
+  const { r, events } = deviceRoute(device);
+  const moveVerb = device === 'pad' ? 'pad' : 'key';
+  const widgetTicks = new Set(events.filter((ev) => ev.verb === 'widget').map((ev) => ev.tick));
+  // The first move between stops outside a panel: the first choice.
+  const first = events.find((ev) => ev.verb === moveVerb && ev.args[0] === move[0] && !widgetTicks.has(ev.tick));
+  const errors = [];
+  const page = await openPage(device, errors);
+  const driver = new Driver(page, OFFSET);
+  await driver.play(events, first.tick - 1, { nextStop: () => Infinity, at: async () => {} });
+  const before = JSON.parse(await page.evaluate(() => window.tamrik.state()));
+  assert.equal(before.main_proc, 'ChoiceProc');
+  const pixelsBefore = await page.evaluate(canvasPixels, [0, 0, 640, 480]);
+  // One press, which the pad holds through the tick.
+  await driver.apply({ tick: first.tick, verb: moveVerb, args: move });
+  await driver.advanceTo(first.tick);
+  const state = JSON.parse(await page.evaluate(() => window.tamrik.state()));
+  assert.equal(state.main_proc, 'ChoiceProc');
+  assert.notDeepEqual([state.msx, state.msy], [before.msx, before.msy], 'the pointer moved to the first line');
+  assert.equal(state.spf, true, 'the sprite is shown');
+  const area = [state.msx, state.msy, Math.min(640, state.msx + 16), Math.min(480, state.msy + 16)];
+  const now = await page.evaluate(canvasPixels, area);
+  let changed = 0;
+  for (let y = area[1]; y < area[3]; ++y) {
+    for (let x = area[0]; x < area[2]; ++x) {
+      const i = ((y - area[1]) * (area[2] - area[0]) + (x - area[0])) * 4;
+      const j = (y * 640 + x) * 4;
+      if (now[i] !== pixelsBefore[j] || now[i + 1] !== pixelsBefore[j + 1] || now[i + 2] !== pixelsBefore[j + 2]) ++changed;
+    }
+  }
+  assert.ok(changed > 0, `the sprite is drawn at the stop ${state.msx},${state.msy}`);
+  assert.equal(await page.$eval('#screen', (c) => c.style.cursor), 'none', 'the system pointer stays hidden');
+  assert.deepEqual(errors, []);
+  await page.close();
+}
+
 test('the demo plays to its end in the page with the keyboard alone', async () => {
-  await playWithout('keyboard', 'down');
+  await playWithout('keyboard');
 });
 
 test('the demo plays to its end in the page with a gamepad alone', async () => {
-  await playWithout('pad', 'dpad-down');
+  await playWithout('pad');
+});
+
+test("the engine's sprite stands where the arrow keys and the D-pad put the pointer", async () => {
+  await spriteAtFirstChoice('keyboard', ['down']);
+  await spriteAtFirstChoice('pad', ['dpad-down', 'down']);
 });
 
 test("the pad's Start opens the page's menu, which lists the keys and the pad", async () => {
