@@ -77,7 +77,7 @@ export async function fakeGamepad(page) {
 const MOD_KEYS = { shift: 'Shift', ctrl: 'Control', alt: 'Alt' };
 // The runner's key names, as the browser names the keys.
 const INPUT_KEYS = {
-  enter: 'Enter', space: 'Space', esc: 'Escape', backspace: 'Backspace', up: 'ArrowUp',
+  enter: 'Enter', space: ' ', esc: 'Escape', backspace: 'Backspace', up: 'ArrowUp',
   down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight', pageup: 'PageUp', pagedown: 'PageDown', a: 'a',
 };
 // The runner's pad button names, as the standard mapping numbers the buttons.
