@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -110,11 +111,18 @@ TEST(DisplayLayout, ThePointerMapsWindowToPictureAndBackAtEveryEdge) {
         ASSERT_EQ(again->y, p->y);
       }
     }
-    // Picture to window: the columns' window pixels follow each other without a gap.
+    // Picture to window: the columns' window pixels follow each other without a gap; the
+    // pointer that keys put on a column stands on its first window pixel and points back at
+    // it, or, on a column no window pixel shows, on the first of the next column shown.
     int next = r.Left;
     int shown = 0;
     for (int x = 0; x < 640; ++x) {
       const Rect area = WindowPixelsOf(c.mode, r, kCanvas, {x, 0});
+      const auto placed = WindowPointOf(c.mode, r, kCanvas, {x, 0});
+      ASSERT_TRUE(placed);
+      ASSERT_EQ(placed->x, std::min(next, r.Right - 1)) << "column " << x;
+      ASSERT_EQ(placed->y, r.Top);
+      if (!area.Empty()) ASSERT_EQ(PicturePointAt(c.mode, r, kCanvas, *placed)->x, x);
       if (area.Empty()) continue;
       ++shown;
       ASSERT_EQ(area.Left, next) << "column " << x;
@@ -141,6 +149,10 @@ TEST(DisplayLayout, TheOriginalModeMapsThePointerAsTheOriginalDid) {
   // No picture rectangle yet: no position at all.
   EXPECT_FALSE(PicturePointAt(DisplayMode::Fit, {10, 10, 10, 20}, kCanvas, {10, 10}));
   EXPECT_TRUE(WindowPixelsOf(DisplayMode::Fit, {10, 10, 10, 20}, kCanvas, {0, 0}).Empty());
+  EXPECT_FALSE(WindowPointOf(DisplayMode::Fit, {10, 10, 10, 20}, kCanvas, {0, 0}));
+  // At 150 % the pointer put on the last columns, which no window pixel shows, stands on the
+  // rectangle's last column.
+  EXPECT_EQ(WindowPointOf(DisplayMode::Original, at150, kCanvas, {639, 479})->x, 799);
 }
 
 TEST(DisplayLayout, APageThatScalesTheCanvasShowsItWholeAndPointsAtEachPixel) {

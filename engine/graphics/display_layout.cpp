@@ -108,6 +108,16 @@ Rect WindowPixelsOf(DisplayMode mode, const Rect& picture, Size canvas, Point p)
   return {picture.Left + x0, picture.Top + y0, picture.Left + x1, picture.Top + y1};
 }
 
+std::optional<Point> WindowPointOf(DisplayMode mode, const Rect& picture, Size canvas, Point p) {
+  PointerAxis x, y;
+  if (!PointerAxes(mode, picture, canvas, x, y)) return std::nullopt;
+  const auto along = [](const PointerAxis& axis, int value, int extent) {
+    return std::min(axis.FirstReaching(value, extent), std::max(extent - 1, 0));
+  };
+  return Point{picture.Left + along(x, p.x, picture.Width()),
+               picture.Top + along(y, p.y, picture.Height())};
+}
+
 bool ScaleSpinEnabled(DisplayMode mode, bool locked_by_scenario) {
   return !locked_by_scenario && mode == DisplayMode::Original;
 }

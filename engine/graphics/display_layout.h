@@ -51,6 +51,12 @@ std::optional<Point> PicturePointAt(DisplayMode mode, const Rect& picture, Size 
 // rectangle: the other way of the same mapping. Empty for a pixel that no window pixel
 // points at (a picture shown smaller than the canvas skips some).
 Rect WindowPixelsOf(DisplayMode mode, const Rect& picture, Size canvas, Point p);
+// The window pixel a pointer is put on to point at picture pixel p (keys and a pad drive the
+// pointer in picture pixels): the first of WindowPixelsOf(p), so that PicturePointAt maps it
+// back to p; for a pixel that no window pixel points at, the first that points past it on
+// that axis (the rectangle's last pixel past its end). Nothing while the rectangle has no
+// width.
+std::optional<Point> WindowPointOf(DisplayMode mode, const Rect& picture, Size canvas, Point p);
 
 // --- the settings panel and the desktop window ---
 

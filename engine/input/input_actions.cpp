@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
+#include "engine/graphics/display_layout.h"
 #include "engine/shell/engine.h"
 #include "engine/shell/tick.h"
 
@@ -122,16 +122,6 @@ float Speed(float v) {
   if (a < kStickDeadZone) return 0;
   const float s = (std::min(a, 1.0f) - kStickDeadZone) / (1 - kStickDeadZone) * kPointerSpeed;
   return v < 0 ? -s : s;
-}
-
-// The window pixel that shows a canvas pixel.
-Point WindowPointOf(const Engine& e, Point canvas) {
-  const DispRect& d = e.gfx.Disp;
-  const int cw = e.gfx.IMG.Width();
-  const int ch = e.gfx.IMG.Height();
-  if (cw <= 0 || ch <= 0) return canvas;
-  return {d.Left + static_cast<int>(static_cast<std::int64_t>(canvas.x) * d.Width / cw),
-          d.Top + static_cast<int>(static_cast<std::int64_t>(canvas.y) * d.Height / ch)};
 }
 
 }  // namespace
@@ -310,7 +300,10 @@ Point PointerForTick(Engine& e, Point mouse) {
   }
   e.shell.msx = in.pointer.x;
   e.shell.msy = in.pointer.y;
-  return WindowPointOf(e, in.pointer);
+  // The window pixel that points at it, by the display layout's mapping.
+  return WindowPointOf(e.options.display, e.gfx.Disp.AsRect(),
+                       {e.gfx.IMG.Width(), e.gfx.IMG.Height()}, in.pointer)
+      .value_or(in.pointer);
 }
 
 bool TakeOptionsAsked(Engine& e) {

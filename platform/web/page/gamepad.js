@@ -1,6 +1,8 @@
 // The browser's gamepads (the Gamepad API's "standard" mapping), read before each tick:
 // buttons that changed are handed to the engine's input layer, the sticks' deflections each
-// time they move. The engine turns them into the player's actions.
+// time they move. The engine turns them into the player's actions. A button may act on a
+// panel and so open a message box: the engine's calls (send) are asynchronous, and each
+// is awaited before the next.
 
 import { PadButton, PadStick } from './enums.js';
 
@@ -20,11 +22,12 @@ const BUTTONS = new Map([
   [15, PadButton.DpadRight],
 ]);
 
-export function createGamepads(module) {
+// send(name, ...args) calls the engine's export name and returns a promise.
+export function createGamepads(send) {
   const held = new Map();    // pad index -> set of the engine's button values held
   const sticks = new Map();  // pad index -> last [lx, ly, rx, ry]
   return {
-    poll() {
+    async poll() {
       const pads = navigator.getGamepads ? navigator.getGamepads() : [];
       const seen = new Set();
       for (const pad of pads) {
@@ -36,21 +39,21 @@ export function createGamepads(module) {
           const b = pad.buttons[index];
           if (b && (b.pressed || b.value > 0.5)) now.add(button);
         }
-        for (const button of now) if (!was.has(button)) module._web_pad_button(button, 1);
-        for (const button of was) if (!now.has(button)) module._web_pad_button(button, 0);
+        for (const button of now) if (!was.has(button)) await send('web_pad_button', button, 1);
+        for (const button of was) if (!now.has(button)) await send('web_pad_button', button, 0);
         held.set(pad.index, now);
         const axes = [0, 1, 2, 3].map((i) => pad.axes[i] || 0);
         const last = sticks.get(pad.index) || [0, 0, 0, 0];
-        if (axes[0] !== last[0] || axes[1] !== last[1]) module._web_pad_stick(PadStick.Left, axes[0], axes[1]);
-        if (axes[2] !== last[2] || axes[3] !== last[3]) module._web_pad_stick(PadStick.Right, axes[2], axes[3]);
+        if (axes[0] !== last[0] || axes[1] !== last[1]) await send('web_pad_stick', PadStick.Left, axes[0], axes[1]);
+        if (axes[2] !== last[2] || axes[3] !== last[3]) await send('web_pad_stick', PadStick.Right, axes[2], axes[3]);
         sticks.set(pad.index, axes);
       }
       // A pad taken away lets go of what it held.
       for (const [index, buttons] of held) {
         if (seen.has(index)) continue;
-        for (const button of buttons) module._web_pad_button(button, 0);
-        module._web_pad_stick(PadStick.Left, 0, 0);
-        module._web_pad_stick(PadStick.Right, 0, 0);
+        for (const button of buttons) await send('web_pad_button', button, 0);
+        await send('web_pad_stick', PadStick.Left, 0, 0);
+        await send('web_pad_stick', PadStick.Right, 0, 0);
         held.delete(index);
         sticks.delete(index);
       }

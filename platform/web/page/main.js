@@ -71,7 +71,7 @@ function syncPanels() {
 }
 
 async function tick() {
-  gamepads.poll();
+  await gamepads.poll();
   const alive = await call('web_tick');
   // The pad's start button opens the page's menu, where the options are.
   if (Module._web_take_options_asked()) showMenu(true);
@@ -232,22 +232,44 @@ function wireInput() {
     ArrowLeft: InputKey.Left, ArrowRight: InputKey.Right, PageUp: InputKey.PageUp,
     PageDown: InputKey.PageDown,
   };
-  // Keys pressed in a panel's control, a message box or the page's menu stay there.
-  const elsewhere = (t) => !!(t && t.closest && t.closest('.control, dialog, #menu, #menu-button'));
+  // Keys pressed in a message box or the page's menu stay there. On a panel's control the
+  // input layer takes them, as it does over the picture (it moves between the controls and
+  // acts on the one it stands on), and the browser's own handling of the key (a button's
+  // click, a radio button's arrows) is left out; a text edit keeps the keys that edit text,
+  // and only the up and down arrows leave it.
+  const elsewhere = (t) => !!(t && t.closest && t.closest('dialog, #menu, #menu-button'));
+  const editing = (t) => !!(t && t.matches && t.matches('.control input:not([readonly])'));
+  const takenByEdit = (e) => editing(e.target) && e.key !== 'ArrowUp' && e.key !== 'ArrowDown';
+  const onControl = (t) => !!(t && t.closest && t.closest('.control'));
+  // Each key reaches the engine in its turn among the engine's calls: a key that acts on a
+  // panel may open a message box, which suspends the call until it is answered.
+  const keyCall = (fn) => engineCall(async () => {
+    if (!running) return;
+    await fn();
+    present();
+    syncPanels();
+    if (Module._web_ended()) ended();
+  });
   document.addEventListener('keydown', (e) => {
     unlockSound();
-    if (!running || elsewhere(e.target)) return;
+    if (!running || elsewhere(e.target) || takenByEdit(e)) return;
     if (e.key.startsWith('F') && e.key.length > 1) return;  // the browser's own keys
     const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
-    Module._web_key_down(mods);
     const plain = !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey;
-    if (plain && e.key in inputKeys) Module._web_press_key(inputKeys[e.key]);
-    else if (plain && (e.key === 'a' || e.key === 'A') && !e.repeat) Module._web_press_key(InputKey.A);
+    let key = null;
+    if (plain && e.key in inputKeys) key = inputKeys[e.key];
+    else if (plain && (e.key === 'a' || e.key === 'A') && !e.repeat) key = InputKey.A;
     if (e.key in inputKeys) e.preventDefault();
+    keyCall(async () => {
+      Module._web_key_down(mods);
+      if (key !== null) await call('web_press_key', key);
+    });
   });
   document.addEventListener('keyup', (e) => {
-    if (!running || elsewhere(e.target)) return;
-    Module._web_key_up();
+    if (!running || elsewhere(e.target) || takenByEdit(e)) return;
+    // A button's click on Space comes when the key is let go.
+    if (onControl(e.target) && e.key in inputKeys) e.preventDefault();
+    keyCall(() => Module._web_key_up());
   });
 }
 
@@ -450,7 +472,7 @@ async function boot() {
     (testMode ? params.get('game') === 'own' : localStorage.getItem(GAME_CHOICE) !== 'demo');
   const where = storage.prepare(ownGame);
   Module._web_create(testMode ? 1 : 0);
-  gamepads = createGamepads(Module);
+  gamepads = createGamepads(call);
   wireMenu();
   running = true;
   const started = await engineCall(() => call('web_start', where.data, where.slots));

@@ -146,24 +146,18 @@ export function createPanels(stage, act, focused) {
           if (row) act(c.name, Action.Select, row.dataset.row);
         });
         el.addEventListener('dblclick', () => act(c.name, Action.DblClick));
-        el.addEventListener('keydown', (e) => {
-          const current = Number(el.dataset.index);
-          const count = el.childElementCount;
-          if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
-            e.preventDefault();
-            const next = Math.max(0, Math.min(count - 1, current + (e.key === 'ArrowDown' ? 1 : -1)));
-            if (count) act(c.name, Action.Select, String(next));
-          } else if (e.key === 'Enter') {
-            act(c.name, Action.DblClick);
-          }
-        });
+        // The arrows and Enter reach the engine's input layer (main.js), which moves from
+        // line to line and takes a line as a double click does.
         break;
       default:
         el = document.createElement('div');
     }
     el.id = c.name;
     el.classList.add('control', `control-${c.kind}`);
-    el.addEventListener('focusin', () => {
+    // The focus goes to the innermost control that holds it (focusin bubbles up through the
+    // panels and groups that hold the control).
+    el.addEventListener('focusin', (e) => {
+      if (e.target.closest('.control') !== el) return;
       focus = c.name;
       focused(c.name);
     });

@@ -3,7 +3,9 @@
 // elements, message boxes answered by clicking their buttons. Moves are given in the
 // runner's screen pixels; offset turns them into the page's canvas pixels. With touch set,
 // clicks are a finger's taps (on the canvas at the pointer's last place, on the panels'
-// elements); the pointer's moves stay, as the runner's script has them.
+// elements); the pointer's moves stay, as the runner's script has them. Keys go through the
+// browser's key events, pad buttons and sticks into a gamepad the page reads before each tick
+// (fakeGamepad).
 
 import { firefox } from './browser.mjs';
 
@@ -26,8 +28,63 @@ export function parseScript(text) {
   return events;
 }
 
+// A script as the runner reads it.
+export function scriptText(events) {
+  return events.map((ev) => `${ev.tick} ${ev.verb} ${ev.args.join(' ')}\n`).join('');
+}
+
+// The page reads its gamepads once before each tick, so a pad button pressed and let go in
+// one tick of a runner's script is pressed before its tick and let go before the next, and
+// each press waits until the last one was let go: the events move later where they have to
+// (the runner's script stays the same game when it is written back with scriptText).
+export function padOverTicks(events) {
+  const out = [];
+  let delay = 0;
+  let padFree = 0;
+  for (const ev of events) {
+    let tick = ev.tick + delay;
+    if (ev.verb === 'pad' && ev.args.length === 1) {
+      if (tick < padFree) {
+        delay += padFree - tick;
+        tick = padFree;
+      }
+      out.push({ tick, verb: 'pad', args: [ev.args[0], 'down'] }, { tick: tick + 1, verb: 'pad', args: [ev.args[0], 'up'] });
+      padFree = tick + 2;
+    } else {
+      out.push({ ...ev, tick });
+    }
+  }
+  return { events: out.sort((a, b) => a.tick - b.tick), delay };
+}
+
+// Before the page loads: a standard-mapping gamepad, the only one, whose buttons and axes
+// the driver sets (window.tamrikTestPad).
+export async function fakeGamepad(page) {
+  await page.evaluateOnNewDocument(() => {
+    const pad = { buttons: new Array(17).fill(0), axes: [0, 0, 0, 0] };
+    window.tamrikTestPad = pad;
+    Object.defineProperty(navigator, 'getGamepads', {
+      configurable: true,
+      value: () => [{
+        index: 0, id: 'test pad', connected: true, mapping: 'standard', timestamp: 0,
+        buttons: pad.buttons.map((v) => ({ pressed: v > 0.5, touched: v > 0, value: v })),
+        axes: pad.axes.slice(),
+      }],
+    });
+  });
+}
+
 const MOD_KEYS = { shift: 'Shift', ctrl: 'Control', alt: 'Alt' };
-const ENGINE_KEYS = { pageup: 'PageUp', pagedown: 'PageDown', up: 'ArrowUp', down: 'ArrowDown', esc: 'Escape', a: 'a' };
+// The runner's key names, as the browser names the keys.
+const INPUT_KEYS = {
+  enter: 'Enter', space: ' ', esc: 'Escape', backspace: 'Backspace', up: 'ArrowUp',
+  down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight', pageup: 'PageUp', pagedown: 'PageDown', a: 'a',
+};
+// The runner's pad button names, as the standard mapping numbers the buttons.
+const PAD_BUTTONS = {
+  a: 0, b: 1, x: 2, y: 3, 'left-shoulder': 4, 'right-shoulder': 5, back: 8, start: 9,
+  'dpad-up': 12, 'dpad-down': 13, 'dpad-left': 14, 'dpad-right': 15,
+};
 
 export class Driver {
   constructor(page, { offsetX = 0, offsetY = 0, touch = false } = {}) {
@@ -127,8 +184,23 @@ export class Driver {
         await page.mouse.wheel({ deltaY: a0 === 'up' ? -100 : 100 });
         break;
       case 'key':
-        await page.keyboard.press(ENGINE_KEYS[a0]);
+        await page.keyboard.press(INPUT_KEYS[a0]);
         break;
+      // A button held down or let go (padOverTicks spreads a press over two ticks), or a
+      // stick's deflection; the page reads them before the next tick.
+      case 'pad': {
+        const stick = { 'left-stick': 0, 'right-stick': 2 }[a0];
+        if (stick === undefined && !(a0 in PAD_BUTTONS && (a1 === 'down' || a1 === 'up'))) {
+          throw new Error(`pad ${ev.args.join(' ')}: a button down or up, or a stick`);
+        }
+        await page.evaluate((index, axis, value, x, y) => {
+          const pad = window.tamrikTestPad;
+          if (axis === null) pad.buttons[index] = value;
+          else [pad.axes[axis], pad.axes[axis + 1]] = [x, y];
+        }, PAD_BUTTONS[a0] ?? 0, stick ?? null, a1 === 'down' ? 1 : 0,
+        stick === undefined ? 0 : Number(a1), stick === undefined ? 0 : Number(a2));
+        break;
+      }
       case 'answer':
         this.answers.push(a0);
         break;

@@ -27,12 +27,13 @@ export function slotFolder(dir, files = {}) {
   return dir;
 }
 
-// Plays a route ('straight', 'saves', 'load') with the scripted player from these slot files.
-export function route(work, plan, files = {}) {
-  const dir = path.join(work, `route-${plan}`);
+// Plays a route ('straight', 'saves', 'load') with the scripted player from these slot files,
+// with the mouse, the keyboard alone or a pad alone (device 'mouse', 'keyboard', 'pad').
+export function route(work, plan, files = {}, device = 'mouse') {
+  const dir = path.join(work, device === 'mouse' ? `route-${plan}` : `route-${plan}-${device}`);
   const slots = slotFolder(path.join(dir, 'slots'), files);
   const script = path.join(dir, 'route.txt');
-  run('demo/tamrik-demo-route', [demoData, slots, script, path.join(dir, 'moments.json'), plan]);
+  run('demo/tamrik-demo-route', [demoData, slots, script, path.join(dir, 'moments.json'), plan, device]);
   const text = readFileSync(script, 'utf8');
   return { dir, text, events: parseScript(text), moments: JSON.parse(readFileSync(path.join(dir, 'moments.json'), 'utf8')) };
 }
