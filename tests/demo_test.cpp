@@ -46,14 +46,8 @@ QImage Picture(const std::string& name) {
   return QImage(QString::fromStdString(kDemo + "/data/CG/" + name + ".BMP"));
 }
 
-// A slot folder as the installer leaves it: every slot file a copy of the start-up slot.
 fs::path FreshSlots(const fs::path& slots) {
-  fs::create_directories(slots);
-  for (const char* name :
-       {"DATA00", "DATA01", "DATA02", "DATA03", "DATA04", "DATA05", "DATA06", "DATAFF"}) {
-    fs::copy_file(kDemo + "/DATA00", slots / name);
-  }
-  return slots;
+  return test::FreshSlotFolder(slots, kDemo + "/DATA00");
 }
 
 // No message box and no text drawn over the window (the expression faults) in a run.

@@ -21,12 +21,7 @@ namespace fs = std::filesystem;
 const std::string kDemo = TAMRIK_DEMO_DIR;
 
 fs::path FreshSlots(const fs::path& slots) {
-  fs::create_directories(slots);
-  for (const char* name :
-       {"DATA00", "DATA01", "DATA02", "DATA03", "DATA04", "DATA05", "DATA06", "DATAFF"}) {
-    fs::copy_file(kDemo + "/DATA00", slots / name);
-  }
-  return slots;
+  return test::FreshSlotFolder(slots, kDemo + "/DATA00");
 }
 
 // The verbs of a script other than the keys', the pad's, the message box's answers and the

@@ -135,11 +135,7 @@ class PadPlay : public testing::Test {
  protected:
   static constexpr int kVar = 33;
   void SetUp() override {
-    for (int n : {1, 6}) {
-      const auto dir = game_.root() / "data" / "CURSOR";
-      test::WriteBmp(dir / CursorFileName(n, false), 8, 8, kBlack);
-      test::WriteBmp(dir / CursorFileName(n, true), 8, 8, kWhite);
-    }
+    game_.Cursors({1, 6});
     game_.Scenario("INIT", {22});
     h_ = test::StartEngine(game_);
     ASSERT_TRUE(h_->engine.shell.started);

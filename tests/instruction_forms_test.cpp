@@ -95,11 +95,7 @@ class InstructionBytes : public testing::Test {
     game_.Scenario("SUB", {255});
     game_.Picture("BA01", 256, 192, kWhite);  // animation 1's strip
     game_.Picture("MAP", 640, 480, kBlack);
-    for (int n : {0, 1}) {  // the start-up cursor and the pick's
-      const auto dir = game_.root() / "data" / "CURSOR";
-      test::WriteBmp(dir / CursorFileName(n, false), 8, 8, kBlack);
-      test::WriteBmp(dir / CursorFileName(n, true), 8, 8, kWhite);
-    }
+    game_.Cursors({0, 1});  // the start-up cursor and the pick's
     Restart();
   }
   void Restart() {

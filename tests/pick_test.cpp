@@ -23,11 +23,7 @@ constexpr int kVar = 33;
 class Pick : public testing::Test {
  protected:
   void SetUp() override {
-    for (int n : {1, 2, 3, 6, 7, 10}) {
-      const auto dir = game_.root() / "data" / "CURSOR";
-      test::WriteBmp(dir / CursorFileName(n, false), 8, 8, kBlack);
-      test::WriteBmp(dir / CursorFileName(n, true), 8, 8, kWhite);
-    }
+    game_.Cursors({1, 2, 3, 6, 7, 10});
     game_.Scenario("INIT", {22});
     h_ = test::StartEngine(game_);
     ASSERT_TRUE(h_->engine.shell.started);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/graphics/cursor.h"
 #include "support/media_files.h"
 
 namespace tamrik::test {
@@ -82,6 +83,24 @@ void GameFolder::Scenario(const std::string& name, const Bytes& bytes) const {
 
 void GameFolder::Picture(const std::string& name, int w, int h, Color fill) const {
   WriteBmp(dir_.path() / "data" / "CG" / (name + ".BMP"), w, h, fill);
+}
+
+void GameFolder::Cursors(std::initializer_list<int> numbers) const {
+  const auto dir = dir_.path() / "data" / "CURSOR";
+  for (int n : numbers) {
+    WriteBmp(dir / CursorFileName(n, false), 8, 8, kBlack);
+    WriteBmp(dir / CursorFileName(n, true), 8, 8, kWhite);
+  }
+}
+
+std::filesystem::path FreshSlotFolder(const std::filesystem::path& slots,
+                                      const std::filesystem::path& startup_slot) {
+  std::filesystem::create_directories(slots);
+  for (const char* name :
+       {"DATA00", "DATA01", "DATA02", "DATA03", "DATA04", "DATA05", "DATA06", "DATAFF"}) {
+    std::filesystem::copy_file(startup_slot, slots / name);
+  }
+  return slots;
 }
 
 std::unique_ptr<headless::HeadlessEngine> StartEngine(const GameFolder& game, int screen_w,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,10 +47,17 @@ class GameFolder {
   // Writes SNX/<name>.SNX.
   void Scenario(const std::string& name, const Bytes& bytes) const;
   void Picture(const std::string& name, int w, int h, Color fill) const;
+  // Writes CURSOR/ sprites 8 x 8 for each cursor number: the picture black, the mask white.
+  void Cursors(std::initializer_list<int> numbers) const;
 
  private:
   TempDir dir_;
 };
+
+// A slot folder as the installer leaves it: DATA00-DATA06 and DATAFF, each a copy of the
+// start-up slot.
+std::filesystem::path FreshSlotFolder(const std::filesystem::path& slots,
+                                      const std::filesystem::path& startup_slot);
 
 // An engine started on a game folder.
 std::unique_ptr<headless::HeadlessEngine> StartEngine(const GameFolder& game, int screen_w = 1024,
