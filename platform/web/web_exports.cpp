@@ -94,12 +94,6 @@ EMSCRIPTEN_KEEPALIVE void web_key_down(int mods) {
 }
 EMSCRIPTEN_KEEPALIVE void web_key_up() { tamrik::FormKeyUp(W().engine); }
 EMSCRIPTEN_KEEPALIVE void web_wheel(int notches) { tamrik::FormWheel(W().engine, notches); }
-// key: the EngineKey's value (PageUp, PageDown, Up, Down, Escape, AutoAdvance).
-EMSCRIPTEN_KEEPALIVE void web_engine_key(int key) {
-  if (key >= 0 && key <= static_cast<int>(tamrik::EngineKey::AutoAdvance)) {
-    tamrik::FormEngineKey(W().engine, static_cast<tamrik::EngineKey>(key));
-  }
-}
 
 // key: the InputKey's value (Enter, Space, Escape, Backspace, Up, Down, Left, Right, PageUp,
 // PageDown, A).
