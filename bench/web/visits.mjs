@@ -5,7 +5,7 @@
 // again), and whether a reload with the server stopped plays. Prints one JSON object.
 // Needs TAMRIK_WEB_PAGE (scripts/bench-web.sh sets it).
 import { serve } from '../../platform/web/serve.mjs';
-import { launch } from '../../platform/web/tests/browser.mjs';
+import { launch, quiet } from '../../platform/web/tests/browser.mjs';
 
 const served = await serve({ '/': process.env.TAMRIK_WEB_PAGE }, 0);
 const sockets = new Set();
@@ -29,6 +29,8 @@ async function visit(page) {
 const { browser, close } = await launch();
 const out = {};
 try {
+  // The browser's own start-up is over first, as for a player who opens the page.
+  await quiet(browser);
   const page = await browser.newPage();
   out.coldMs = await visit(page);
   out.coldBytes = sent();

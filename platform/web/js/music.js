@@ -54,14 +54,11 @@
     constructor({soundfontUrl, synthUrl = new URL('synth/', scriptUrl).href} = {}) {
       this._soundfontUrl = soundfontUrl;
       this._synthUrl = synthUrl.endsWith('/') ? synthUrl : `${synthUrl}/`;
-      this._context = new AudioContext();
-      // Every piece sounds through this node, whose gain is the music volume.
-      this._output = this._context.createGain();
-      this._output.connect(this._context.destination);
-      // The synthesizer sounds through a gate that silences it at once on stop, reverberation
-      // included.
-      this._synthGate = this._context.createGain();
-      this._synthGate.connect(this._output);
+      // The audio output is made when first needed (see _audio).
+      this._context = null;
+      this._output = null;
+      this._synthGate = null;
+      this._volume = 1;
       this._synth = null;        // promise of the synthesizer with its soundfont loaded
       this._synthFailed = false; // the synthesizer or its soundfont could not be loaded
       this._piece = null;        // {kind, bytes, buffer (WAVE, once decoded), ready}
@@ -69,40 +66,73 @@
       this._startTime = 0;       // audio clock time at which the piece began to sound
       this._source = null;       // the WAVE piece's node while it sounds
       this._run = 0;             // counts the starts and halts, so that a late start knows it is late
+    }
+
+    // The audio output: the first one of a browser session can take a few hundred
+    // milliseconds to open, so it is made when a piece needs it to sound or decode, on the
+    // player's first gesture, or when the page calls startOutput() (in its idle time once the
+    // game shows), never in the middle of the engine's call that opens a piece.
+    _audio() {
+      if (this._context) return this._context;
+      this._context = new AudioContext();
+      // Every piece sounds through this node, whose gain is the music volume.
+      this._output = this._context.createGain();
+      this._output.gain.value = this._volume;
+      this._output.connect(this._context.destination);
+      // The synthesizer sounds through a gate that silences it at once on stop, reverberation
+      // included.
+      this._synthGate = this._context.createGain();
+      this._synthGate.connect(this._output);
       this._context.addEventListener('statechange', () => this._startIfWaiting());
+      return this._context;
+    }
+
+    // Makes the audio output now and gets the open piece ready: a WAVE piece is decoded, a
+    // MIDI piece asked to play loads the synthesizer.
+    startOutput() {
+      this._audio();
+      const piece = this._piece;
+      if (piece && (piece.kind === 'wave' || this._state === 'waiting')) this._prepare(piece);
+      this._startIfWaiting();
     }
 
     // The audio graph, for the page and its tests: the node all music goes through.
-    get context() { return this._context; }
-    get output() { return this._output; }
+    get context() { return this._audio(); }
+    get output() { this._audio(); return this._output; }
     // 'idle', 'waiting' or 'sounding'.
     get state() { return this._state; }
 
     // Takes a piece ('wave' or 'midi'; bytes: a Uint8Array of the whole file, which the player
     // owns from now on: a WAVE file's buffer goes to the decoder) in place of the one open
-    // before (a WAVE piece is decoded in the background at once, a MIDI piece when it plays).
+    // before (a WAVE piece is decoded in the background at once, or as soon as there is an
+    // audio output; a MIDI piece when it plays).
     // False when the piece cannot be played (an unknown kind, or MIDI without a synthesizer).
     open(kind, bytes) {
       this.close();
       if ((kind !== 'wave' && kind !== 'midi') || !(bytes instanceof Uint8Array)) return false;
       if (kind === 'midi' && this._synthFailed) return false;
-      // A WAVE piece keeps only its decoded samples; a MIDI piece keeps its file, which the
-      // synthesizer reads again at every start.
-      const piece = {kind, bytes: kind === 'midi' ? bytes : null, buffer: null, ready: false, preparing: false};
+      // A WAVE piece keeps only its decoded samples (its file until it is decoded); a MIDI
+      // piece keeps its file, which the synthesizer reads again at every start.
+      const piece = {kind, bytes, buffer: null, ready: false, preparing: false};
       this._piece = piece;
-      // A WAVE piece is decoded now; the synthesizer and its soundfont (some megabytes) are
-      // loaded only when a MIDI piece first plays.
-      if (kind === 'wave') this._prepare(piece, bytes);
+      // A WAVE piece is decoded now (once there is an audio output); the synthesizer and its
+      // soundfont (some megabytes) are loaded only when a MIDI piece first plays.
+      if (kind === 'wave' && this._context) this._prepare(piece);
       return true;
     }
 
-    // Gets the piece ready to sound (in the background), once.
-    _prepare(piece, bytes) {
-      if (piece.preparing) return;
+    // Gets the piece ready to sound (in the background), once; it waits for the audio output.
+    _prepare(piece) {
+      if (piece.preparing || !this._context) return;
       piece.preparing = true;
-      const prepared = piece.kind === 'wave'
-        ? this._context.decodeAudioData(wholeBuffer(bytes)).then((buffer) => { piece.buffer = buffer; })
-        : this._loadSynth();
+      let prepared;
+      if (piece.kind === 'wave') {
+        const bytes = piece.bytes;
+        piece.bytes = null;
+        prepared = this._context.decodeAudioData(wholeBuffer(bytes)).then((buffer) => { piece.buffer = buffer; });
+      } else {
+        prepared = this._loadSynth();
+      }
       prepared.then(() => {
         piece.ready = true;
         this._startIfWaiting();
@@ -133,11 +163,13 @@
     // The volume in percent (0-100) of this piece and every later one.
     setVolume(percent) {
       const p = Math.min(100, Math.max(0, Number(percent) || 0));
-      this._output.gain.value = p / 100;
+      this._volume = p / 100;
+      if (this._output) this._output.gain.value = this._volume;
     }
 
     // Called on the page's first user gesture: sound may start now.
     unlock() {
+      this.startOutput();
       return this._context.resume().then(() => this._startIfWaiting(), (error) => {
         console.warn(`music: the audio output cannot start: ${error.message}`);
       });
@@ -151,7 +183,8 @@
 
     _startIfWaiting() {
       const piece = this._piece;
-      if (this._state !== 'waiting' || !piece || !piece.ready || this._context.state !== 'running') {
+      if (this._state !== 'waiting' || !piece || !piece.ready || !this._context ||
+          this._context.state !== 'running') {
         return;
       }
       this._state = 'sounding';

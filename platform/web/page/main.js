@@ -11,6 +11,8 @@ import { loadFonts, text, warmUpAhead, warmUpFonts } from './text.js';
 import { Pacer } from './pacing.js';
 import { ARCHIVE_NAME, packSlots, unpackSlots } from './slot_archive.js';
 import { createGamepads } from './gamepad.js';
+import { whenIdle } from './idle.js';
+import { bringMemoryIn } from './memory_ahead.js';
 
 const params = new URLSearchParams(location.search);
 const GAME_CHOICE = 'tamrik.game';  // 'demo' or 'own': which game the page plays
@@ -114,11 +116,10 @@ function frame(now) {
   // files for what changed is no tick's work, nor done while an engine call waits.
   if (now - lastSave > 2000) {
     lastSave = now;
-    whenIdle(() => { if (!inCall) storage.persist(); });
+    whenIdle(() => { if (!inCall) storage.persist(); }, { timeout: 1000 });
   }
 }
 const tickTimes = [];
-const whenIdle = (fn) => (window.requestIdleCallback ? requestIdleCallback(fn, { timeout: 1000 }) : setTimeout(fn, 0));
 
 // The part of the page the browser really shows: the visual viewport (which leaves out an
 // on-screen keyboard), or the window when the player has zoomed the page with two fingers.
@@ -415,11 +416,6 @@ function listSlots() {
 async function boot() {
   status.textContent = '読み込み中…';
   const base = new URL('.', location.href).href;
-  // The fonts load while the engine and its data do; the engine draws no text before it starts.
-  const fonts = loadFonts(base).then(warmUpFonts);
-  fonts.catch(() => {});  // reported where it is awaited
-  codec.encode('');  // builds the encoder's table now rather than in the first name entry
-  globalThis.tamrikMusic = new globalThis.TamrikMusic({ soundfontUrl: `${base}TimGM6mb.sf2` });
   const page = {
     codec,
     text,
@@ -428,12 +424,20 @@ async function boot() {
       canvas.style.cursor = visible ? 'default' : 'none';
     },
   };
-  Module = await window.createTamrik({
+  // The engine, its data and the fonts are asked for first and load together; the work that
+  // needs no download is done while they come (the engine plays no music and draws no text
+  // before it starts).
+  const engine = window.createTamrik({
     tamrikPage: page,
     preRun: [(m) => { m.ENV.TAMRIK_WINDIR = PATHS.config; }],
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
   });
+  const fonts = loadFonts(base).then(warmUpFonts);
+  fonts.catch(() => {});  // reported where it is awaited
+  codec.encode('');  // builds the encoder's table now rather than in the first name entry
+  globalThis.tamrikMusic = new globalThis.TamrikMusic({ soundfontUrl: `${base}TimGM6mb.sf2` });
+  Module = await engine;
   await fonts;
   page.dialogs = createDialogs(document.body);
   storage = createStorage(Module);
@@ -482,6 +486,8 @@ async function boot() {
   status.textContent = testMode ? '' : 'クリックすると音が出ます。';
   if (!testMode) requestAnimationFrame(frame);
   warmUpAhead();
+  bringMemoryIn(Module);
+  whenIdle(() => globalThis.tamrikMusic.startOutput());
   keepForOffline();
   await storage.persist();
 }

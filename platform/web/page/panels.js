@@ -6,6 +6,7 @@
 // so that a finger can use its buttons, within the part of the screen the browser shows.
 import { codec } from './codec.js';
 import { ControlAction as Action } from './enums.js';
+import { whenIdle } from './idle.js';
 
 // A text cut at the last whole character whose Shift-JIS bytes fit in max (0: no limit); a
 // character without a Shift-JIS form is left in, for the engine to refuse the text.
@@ -294,10 +295,21 @@ export function createPanels(stage, act, focused) {
       }
     }
   };
-  const nameFields = (panel) => {
-    for (const el of panel.querySelectorAll('.control-edit, .control-spin')) {
-      if (!el.closest('[hidden]')) nameField(el, el.querySelector('input') || el);
-    }
+  // The fields of the open panels are named in the page's idle time: reading where labels
+  // stand makes the browser lay the panel out at once, which a tick would otherwise wait for.
+  let naming = false;
+  const nameFieldsSoon = () => {
+    if (naming) return;
+    naming = true;
+    whenIdle(() => {
+      naming = false;
+      for (const panel of stage.children) {
+        if (!panel.classList.contains('control') || panel.hidden) continue;
+        for (const el of panel.querySelectorAll('.control-edit, .control-spin')) {
+          if (!el.closest('[hidden]')) nameField(el, el.querySelector('input') || el);
+        }
+      }
+    }, { timeout: 500 });
   };
 
   // Scales each open panel (a control at the stage's top level) by its own transform: at the
@@ -306,9 +318,9 @@ export function createPanels(stage, act, focused) {
   // into the shown area.
   const placePanels = () => {
     if (!view) return;
+    nameFieldsSoon();
     for (const el of stage.children) {
       if (!el.classList.contains('control')) continue;
-      if (!el.hidden) nameFields(el);
       const b = model.get(el.id).bounds;
       const w = b[2] - b[0];
       const h = b[3] - b[1];

@@ -1,6 +1,8 @@
 // Glyphs for the engine's canvas text, drawn by the browser in IPAGothic (the fonts are
 // served with the page): metrics, advances in whole pixels, and two-level masks (a pixel
 // is set where the glyph covers half of it or more).
+import { whenIdle } from './idle.js';
+
 const faces = ['TamrikGothic', 'TamrikPGothic'];
 const canvas = document.createElement('canvas');
 const ctx = canvas.getContext('2d', { willReadFrequently: true });
@@ -73,8 +75,6 @@ const AHEAD_RUN = 24;  // characters drawn in one step (one strip read back)
 const aheadJobs = [];
 let aheadScheduled = false;
 let aheadStarted = false;
-const whenIdle = (fn) => (globalThis.requestIdleCallback
-  ? requestIdleCallback(fn) : setTimeout(() => fn({ timeRemaining: () => 8 }), 50));
 
 function drawAhead(deadline) {
   while (aheadJobs.length && deadline.timeRemaining() > 4) {

@@ -47,10 +47,13 @@ test('no serious or critical fault with the menu, each panel and a message box o
     nextStop: (t) => Math.min(...[nameTick - 1, saveTick - 1].filter((s) => s >= t), Infinity),
     at: async (tick) => {
       if (tick === nameTick - 1) {
+        // Each edit is named by the word of the help label over it (in the page's idle time).
+        const names = await page.waitForFunction(() => {
+          const all = ['SecondNameEdit', 'FirstNameEdit'].map((id) => document.getElementById(id)?.getAttribute('aria-label'));
+          return all.every(Boolean) && all;
+        });
+        assert.deepEqual(await names.jsonValue(), ['苗字', '名前']);
         await check('name entry', '#NamePanel');
-        // Each edit is named by the word of the help label over it.
-        const names = await page.$$eval('#SecondNameEdit, #FirstNameEdit', (all) => all.map((el) => el.getAttribute('aria-label')));
-        assert.deepEqual(names, ['苗字', '名前']);
       }
       if (tick === saveTick - 1) await check('save list', '#SavePanel');
     },
@@ -67,6 +70,7 @@ test('no serious or critical fault with the menu, each panel and a message box o
     await page.mouse.click(100, 100, { button: 'right' });
     await page.evaluate(() => window.tamrik.advance(2));
   }
+  await page.waitForSelector('#SpeedSpin .spin-field[aria-labelledby]');
   await check('settings', '#ConfigPanel');
   assert.equal(await page.$eval('#SpeedSpin .spin-field', (el) => el.getAttribute('aria-labelledby')), 'SpeedLabel');
   await page.click('#EndButton');

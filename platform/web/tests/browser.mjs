@@ -1,7 +1,7 @@
 // Headless Chromium (or Firefox ESR) for the page's tests and benchmark: the system's
 // browser, driven by puppeteer-core, with the flags this closed machine needs; console errors
 // are collected.
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before } from 'node:test';
@@ -36,6 +36,46 @@ export async function launch({ width = 640, height = 480 } = {}) {
     rmSync(profile, { recursive: true, force: true });
   };
   return { browser, close };
+}
+
+// The CPU time (in clock ticks) used so far by a process and every process below it, from
+// /proc: a browser's renderers, GPU and utility processes are its children.
+function treeCpuTicks(root) {
+  const parent = new Map();
+  const used = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      // The fields after the command's closing parenthesis: state, ppid, ..., utime, stime.
+      const fields = readFileSync(`/proc/${name}/stat`, 'utf8').split(') ').pop().split(' ');
+      parent.set(Number(name), Number(fields[1]));
+      used.set(Number(name), Number(fields[11]) + Number(fields[12]));
+    } catch { /* the process ended */ }
+  }
+  const inTree = (pid) => {
+    for (let p = pid; p > 1; p = parent.get(p)) if (p === root) return true;
+    return false;
+  };
+  let sum = 0;
+  for (const [pid, ticks] of used) if (inTree(pid)) sum += ticks;
+  return sum;
+}
+
+// Waits until the browser's own start-up work is over (its processes together use under a
+// tenth of a core for half a second, or 30 s have passed): a freshly started browser loads
+// its own interface for seconds, which a benchmark would otherwise count against the page.
+export async function quiet(browser, { share = 0.1, spanMs = 500, limitMs = 30000 } = {}) {
+  const pid = browser.process()?.pid;
+  if (!pid || process.platform !== 'linux') return;
+  const perMs = 100 / 1000;  // USER_HZ clock ticks per millisecond
+  const end = Date.now() + limitMs;
+  let before = treeCpuTicks(pid);
+  while (Date.now() < end) {
+    await new Promise((resolve) => setTimeout(resolve, spanMs));
+    const now = treeCpuTicks(pid);
+    if (now - before < share * spanMs * perMs) return;
+    before = now;
+  }
 }
 
 // The synthesizer's own notice, as it loads, that its build has no file system calls (it
