@@ -169,6 +169,34 @@ try {
     assert.equal(result.state, 'idle');
   });
 
+  await check('a piece opened before the audio output exists waits for it, its time held, then sounds', async () => {
+    const result = await tab.evaluate(async () => {
+      const late = new TamrikMusic({soundfontUrl: '/sf2/TimGM6mb.sf2'});
+      const bytes = new Uint8Array(await (await fetch('/sound/BGM01.WAV')).arrayBuffer());
+      const r = {opened: late.open('wave', bytes)};
+      late.play();
+      await sleep(300);
+      r.waiting = {state: late.state, elapsed: late.elapsedMs()};
+      late.startOutput();
+      const meter = late.context.createAnalyser();
+      late.output.connect(meter);
+      await until(() => late.state === 'sounding', 10000);
+      const samples = new Float32Array(meter.fftSize);
+      r.peak = 0;
+      for (let i = 0; i < 50; ++i) {
+        await sleep(10);
+        meter.getFloatTimeDomainData(samples);
+        for (const v of samples) r.peak = Math.max(r.peak, Math.abs(v));
+      }
+      late.close();
+      await late.context.close();
+      return r;
+    });
+    assert.equal(result.opened, true);
+    assert.deepEqual(result.waiting, {state: 'waiting', elapsed: 0});
+    assert.ok(result.peak > kSounding, `no sound once the output is there: peak ${result.peak}`);
+  });
+
   await check('before the first gesture a piece waits, its time held, and starts on unlock', async () => {
     const result = await tab.evaluate(async () => {
       await music.context.suspend();
