@@ -2,7 +2,8 @@
 // buttons that changed are handed to the engine's input layer, the sticks' deflections each
 // time they move. The engine turns them into the player's actions. A button may act on a
 // panel and so open a message box: the engine's calls (send) are asynchronous, and each
-// is awaited before the next.
+// is awaited before the next. While the page's own menu is open the pad's presses are the
+// menu's, not the game's: B or Start closes it (as Escape does).
 
 import { PadButton, PadStick } from './enums.js';
 
@@ -22,9 +23,14 @@ const BUTTONS = new Map([
   [15, PadButton.DpadRight],
 ]);
 
-// send(name, ...args) calls the engine's export name and returns a promise.
-export function createGamepads(send) {
+// Buttons that close the page's menu while it is open.
+const CLOSE_MENU = new Set([PadButton.B, PadButton.Start]);
+
+// send(name, ...args) calls the engine's export name and returns a promise; menu tells
+// whether the page's menu is open (isOpen()) and closes it (close()).
+export function createGamepads(send, menu) {
   const held = new Map();    // pad index -> set of the engine's button values held
+  const kept = new Set();    // buttons pressed while the menu was open: the game never saw them
   const sticks = new Map();  // pad index -> last [lx, ly, rx, ry]
   return {
     async poll() {
@@ -39,8 +45,19 @@ export function createGamepads(send) {
           const b = pad.buttons[index];
           if (b && (b.pressed || b.value > 0.5)) now.add(button);
         }
-        for (const button of now) if (!was.has(button)) await send('web_pad_button', button, 1);
-        for (const button of was) if (!now.has(button)) await send('web_pad_button', button, 0);
+        for (const button of now) {
+          if (was.has(button)) continue;
+          if (menu.isOpen()) {
+            kept.add(button);
+            if (CLOSE_MENU.has(button)) menu.close();
+          } else {
+            await send('web_pad_button', button, 1);
+          }
+        }
+        for (const button of was) {
+          if (now.has(button)) continue;
+          if (!kept.delete(button)) await send('web_pad_button', button, 0);
+        }
         held.set(pad.index, now);
         const axes = [0, 1, 2, 3].map((i) => pad.axes[i] || 0);
         const last = sticks.get(pad.index) || [0, 0, 0, 0];

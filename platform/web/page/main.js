@@ -476,7 +476,10 @@ async function boot() {
     (testMode ? params.get('game') === 'own' : localStorage.getItem(GAME_CHOICE) !== 'demo');
   const where = storage.prepare(ownGame);
   Module._web_create(testMode ? 1 : 0);
-  gamepads = createGamepads(call);
+  gamepads = createGamepads(call, {
+    isOpen: () => !document.getElementById('menu').hidden,
+    close: () => showMenu(false),
+  });
   wireMenu();
   running = true;
   const started = await engineCall(() => call('web_start', where.data, where.slots));

@@ -3,7 +3,8 @@
 // buttons the test sets between ticks), each from the scripted player's route that the
 // runner replays. The page's game ends as the runner's does, with the flags and names of the
 // mouse's route; the engine's cursor sprite follows the pointer the keys drive, over the
-// system pointer the page hides; the pad's Start opens the menu, which lists the mapping.
+// system pointer the page hides; the pad's Start opens the menu, which lists the mapping, and
+// B or Start closes it without reaching the game.
 // Needs TAMRIK_BUILD (the desktop build) and TAMRIK_WEB_PAGE (the browser build's page/).
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -117,19 +118,38 @@ test("the engine's sprite stands where the arrow keys and the D-pad put the poin
   await spriteAtFirstChoice('pad', ['dpad-down', 'down']);
 });
 
-test("the pad's Start opens the page's menu, which lists the keys and the pad", async () => {
+test("the pad's Start opens the page's menu, which lists the keys and the pad; B or Start closes it", async () => {
   const errors = [];
   const page = await open(session.browser, `${session.address}?test`, errors, null, fakeGamepad);
   const driver = new Driver(page);
-  await driver.advanceTo(5);
-  assert.equal(await page.$eval('#menu', (m) => m.hidden), true);
-  await driver.apply({ tick: 6, verb: 'pad', args: ['start', 'down'] });
-  await driver.advanceTo(6);
-  assert.equal(await page.$eval('#menu', (m) => m.hidden), false, 'Start opened the menu');
+  let tick = 40;  // the title shows
+  await driver.advanceTo(tick);
+  const menuShown = () => page.$eval('#menu', (m) => !m.hidden);
+  // A press over two ticks, down then up, as the page reads the pad once a tick.
+  const press = async (button) => {
+    for (const how of ['down', 'up']) {
+      await driver.apply({ tick: ++tick, verb: 'pad', args: [button, how] });
+      await driver.advanceTo(tick);
+    }
+  };
+  assert.equal(await menuShown(), false);
+  await press('start');
+  assert.equal(await menuShown(), true, 'Start opened the menu');
   const rows = await page.$$eval('#input-map tr', (trs) => trs.map((tr) => tr.textContent));
   for (const words of ['パッド A', 'パッド B', '十字キー', '右スティック', 'パッド Start']) {
     assert.ok(rows.some((row) => row.includes(words)), `the mapping lists ${words}`);
   }
+  // B (a right click in the game) closes the menu and goes no further: two right clicks on
+  // the title would open the settings panel.
+  await press('b');
+  assert.equal(await menuShown(), false, 'B closed the menu');
+  await press('start');
+  await press('start');
+  assert.equal(await menuShown(), false, 'Start closed the menu');
+  await press('start');
+  await press('b');
+  await driver.advanceTo(tick + 5);
+  assert.equal(await page.$('#ConfigPanel:not([hidden])'), null, 'no press reached the game');
   assert.deepEqual(errors, []);
   await page.close();
 });
