@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/platform/files.h"
 #include "engine/platform/profile.h"
@@ -219,9 +220,11 @@ Next Installer::Button1Click(const std::string& chosen_folder) {
                   {DialogButton::OK});
     return Next::Stay;
   }
+  // The install folder and the medium's place, in one write: the launcher sees both or neither.
   const std::string settings = SettingsFile();
-  if (!WriteProfileString(settings, kSettingsSection, "ExePath", instdir_) ||
-      (medium_ && !WriteProfileString(settings, kSettingsSection, kMediumKey, medium_->path))) {
+  std::vector<ProfileEntry> entries{{kSettingsSection, "ExePath", instdir_}};
+  if (medium_) entries.push_back({kSettingsSection, kMediumKey, medium_->path});
+  if (!WriteProfileStrings(settings, entries)) {
     dialogs_.Show(DialogKind::Error, std::string(kFileError) + "\n" + settings, {DialogButton::OK});
     return Next::Stay;
   }
