@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   if (!FormCreate(engine, options)) return engine.shell.exit_code;
   form.Attach(engine);
   dialogs.SetParent(&form);
+  dialogs.SetPadPresses([&form] { return form.TakePadPressesForBox(); });
   form.ShowInMode();
   form.StartTimer();
   return QApplication::exec();

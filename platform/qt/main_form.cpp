@@ -293,7 +293,8 @@ void MainForm::EndIfShutDown() {
 
 void MainForm::Tick() {
   if (!engine_) return;
-  pads_.Poll(*engine_);
+  // While the engine's tick shows a message box, the box reads the pads itself.
+  if (!engine_->shell.in_tick) pads_.Poll(*engine_);
   EndIfShutDown();
   if (engine_->shell.ended) return;
   TimerTimer(*engine_);

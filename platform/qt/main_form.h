@@ -34,6 +34,8 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
 
   void Attach(Engine& engine);  // after the engine's start-up
   void StartTimer() { timer_.start(); }
+  // The pad buttons pressed while a message box is open inside the engine's tick.
+  std::vector<PadButton> TakePadPressesForBox() { return pads_.TakePressesForBox(); }
   // Shows the window in the remembered mode.
   void ShowInMode();
 

@@ -1,7 +1,12 @@
 #include "platform/qt/qt_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace tamrik::qt {
 namespace {
@@ -14,6 +19,39 @@ QMessageBox::StandardButton ToQt(DialogButton b) {
     case DialogButton::No: return QMessageBox::No;
   }
   return QMessageBox::Ok;
+}
+
+// A pad button's meaning in an open box: A presses the focused button, B closes the box
+// without one (its last button, Cancel or No, or OK), the D-pad moves the focus between the
+// buttons in their order on screen.
+void AnswerByPad(QMessageBox& box, PadButton pressed) {
+  QList<QAbstractButton*> shown = box.buttons();
+  std::sort(shown.begin(), shown.end(),
+            [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+  auto* focused = qobject_cast<QAbstractButton*>(box.focusWidget());
+  const qsizetype at = focused ? shown.indexOf(focused) : -1;
+  switch (pressed) {
+    case PadButton::A:
+      if (at >= 0) focused->click();
+      else if (box.defaultButton()) box.defaultButton()->click();
+      break;
+    case PadButton::B:
+      box.reject();
+      break;
+    case PadButton::DpadLeft:
+    case PadButton::DpadUp:
+    case PadButton::DpadRight:
+    case PadButton::DpadDown: {
+      if (shown.isEmpty()) break;
+      const bool back = pressed == PadButton::DpadLeft || pressed == PadButton::DpadUp;
+      const qsizetype n = shown.size();
+      const qsizetype next = at < 0 ? 0 : (at + (back ? n - 1 : 1)) % n;
+      shown[next]->setFocus(Qt::OtherFocusReason);
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 }  // namespace
@@ -30,6 +68,14 @@ DialogButton QtDialogs::Show(DialogKind kind, std::string_view utf8_text,
   for (DialogButton b : buttons) set |= ToQt(b);
   box.setStandardButtons(set);
   if (buttons.size()) box.setDefaultButton(ToQt(*buttons.begin()));
+  // The engine's tick waits in this box, so the pads are read here.
+  QTimer pads;
+  if (pad_presses_) {
+    QObject::connect(&pads, &QTimer::timeout, &box, [&] {
+      for (PadButton b : pad_presses_()) AnswerByPad(box, b);
+    });
+    pads.start(20);
+  }
   const int result = box.exec();
   for (DialogButton b : buttons) {
     if (result == ToQt(b)) return b;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <utility>
 
 #include "engine/input/input_actions.h"
 #include "engine/shell/engine.h"
@@ -45,7 +46,37 @@ Pads::~Pads() {
 
 void Pads::Poll(Engine& e) {
   if (!started_) return;
+  try {
+    for (PadButton b : owed_releases_) ReleasePadButton(e, b);
+    owed_releases_.clear();
+    if (std::exchange(sticks_owed_, false)) {
+      MovePadStick(e, PadStick::Left, Axis(SDL_CONTROLLER_AXIS_LEFTX),
+                   Axis(SDL_CONTROLLER_AXIS_LEFTY));
+      MovePadStick(e, PadStick::Right, Axis(SDL_CONTROLLER_AXIS_RIGHTX),
+                   Axis(SDL_CONTROLLER_AXIS_RIGHTY));
+    }
+  } catch (const ShutdownSignal&) {
+  }
+  Read(&e, nullptr);
+}
+
+float Pads::Axis(int sdl_axis) const {
+  const auto it = axes_.find(sdl_axis);
+  return it == axes_.end() ? 0.0f : it->second;
+}
+
+std::vector<PadButton> Pads::TakePressesForBox() {
+  std::vector<PadButton> presses;
+  if (started_) Read(nullptr, &presses);
+  return presses;
+}
+
+void Pads::Read(Engine* e, std::vector<PadButton>* box_presses) {
   SDL_GameControllerUpdate();
+  const auto release = [&](PadButton b) {
+    if (e) ReleasePadButton(*e, b);
+    else owed_releases_.push_back(b);
+  };
   SDL_Event ev;
   while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
                         SDL_CONTROLLERDEVICEREMAPPED) > 0) {
@@ -61,10 +92,15 @@ void Pads::Poll(Engine& e) {
             SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
             open_.erase(it);
             // A pad taken away lets go of what it held.
-            for (int b : held_[ev.cdevice.which]) ReleasePadButton(e, static_cast<PadButton>(b));
+            for (int b : held_[ev.cdevice.which]) release(static_cast<PadButton>(b));
             held_.erase(ev.cdevice.which);
-            MovePadStick(e, PadStick::Left, 0, 0);
-            MovePadStick(e, PadStick::Right, 0, 0);
+            axes_.clear();
+            if (e) {
+              MovePadStick(*e, PadStick::Left, 0, 0);
+              MovePadStick(*e, PadStick::Right, 0, 0);
+            } else {
+              sticks_owed_ = true;
+            }
           }
           break;
         case SDL_CONTROLLERBUTTONDOWN:
@@ -72,23 +108,29 @@ void Pads::Poll(Engine& e) {
           if (const auto b = ButtonOf(ev.cbutton.button)) {
             auto& held = held_[ev.cbutton.which];
             if (ev.type == SDL_CONTROLLERBUTTONDOWN) {
-              held.insert(static_cast<int>(*b));
-              PressPadButton(e, *b);
-            } else {
-              held.erase(static_cast<int>(*b));
-              ReleasePadButton(e, *b);
+              if (e) {
+                held.insert(static_cast<int>(*b));
+                PressPadButton(*e, *b);
+              } else {
+                box_presses->push_back(*b);
+              }
+            } else if (held.erase(static_cast<int>(*b))) {
+              release(*b);
             }
           }
           break;
         case SDL_CONTROLLERAXISMOTION: {
           axes_[ev.caxis.axis] = Deflection(ev.caxis.value);
-          const auto a = [this](int axis) { return axes_.count(axis) ? axes_[axis] : 0.0f; };
-          if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-            MovePadStick(e, PadStick::Left, a(SDL_CONTROLLER_AXIS_LEFTX), a(SDL_CONTROLLER_AXIS_LEFTY));
+          if (!e) {
+            sticks_owed_ = true;
+          } else if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                     ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+            MovePadStick(*e, PadStick::Left, Axis(SDL_CONTROLLER_AXIS_LEFTX),
+                         Axis(SDL_CONTROLLER_AXIS_LEFTY));
           } else if (ev.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX ||
                      ev.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) {
-            MovePadStick(e, PadStick::Right, a(SDL_CONTROLLER_AXIS_RIGHTX),
-                         a(SDL_CONTROLLER_AXIS_RIGHTY));
+            MovePadStick(*e, PadStick::Right, Axis(SDL_CONTROLLER_AXIS_RIGHTX),
+                         Axis(SDL_CONTROLLER_AXIS_RIGHTY));
           }
           break;
         }
