@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/input/input_names.h"
@@ -17,7 +18,9 @@ class QtDialogs final : public Dialogs {
   void SetParent(QWidget* parent) { parent_ = parent; }
   // Where an open box reads the pad buttons pressed since it last asked: A presses the
   // button with the focus, B closes the box as Escape does, the D-pad moves the focus.
-  void SetPadPresses(std::function<std::vector<PadButton>()> source) { pad_presses_ = std::move(source); }
+  void SetPadPresses(std::function<std::vector<PadButton>()> source) {
+    pad_presses_ = std::move(source);
+  }
   DialogButton Show(DialogKind kind, std::string_view utf8_text,
                     std::initializer_list<DialogButton> buttons) override;
 

@@ -37,11 +37,11 @@ class Pads {
   float Axis(int sdl_axis) const;  // the last deflection of an SDL axis, 0 before any
 
   bool started_ = false;
-  std::map<int, void*> open_;              // joystick instance id -> SDL_GameController*
-  std::map<int, std::set<int>> held_;      // instance id -> buttons the engine holds
-  std::map<int, float> axes_;              // SDL axis -> deflection, the last pad's
-  std::vector<PadButton> owed_releases_;   // let go while a box was open
-  bool sticks_owed_ = false;               // the sticks moved while a box was open
+  std::map<int, void*> open_;             // joystick instance id -> SDL_GameController*
+  std::map<int, std::set<int>> held_;     // instance id -> buttons the engine holds
+  std::map<int, float> axes_;             // SDL axis -> deflection, the last pad's
+  std::vector<PadButton> owed_releases_;  // let go while a box was open
+  bool sticks_owed_ = false;              // the sticks moved while a box was open
 };
 
 }  // namespace tamrik::sdl
