@@ -1,5 +1,6 @@
 #include "engine/platform/files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,9 +47,17 @@ std::string ResolvePath(const std::string& path) {
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
                                                        std::size_t max_bytes, bool* too_long) {
-  std::ifstream in(ResolvePath(path), std::ios::binary);
+  const std::string resolved = ResolvePath(path);
+  std::ifstream in(resolved, std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<std::uint8_t> data;
+  // Room for the whole file at once, where its size can be told (at most the limit), rather
+  // than grown into and copied again on the way.
+  std::error_code size_error;
+  const std::uintmax_t size = std::filesystem::file_size(resolved, size_error);
+  if (!size_error) {
+    data.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, max_bytes)));
+  }
   char buf[65536];
   while (in) {
     in.read(buf, sizeof buf);
