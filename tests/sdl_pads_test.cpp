@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include <QApplication>
@@ -24,76 +26,73 @@ namespace {
 using test::Cat;
 using test::W;
 
-TEST(SdlPads, AVirtualPadPluggedIntoTheWindowPicksWithA) {
-  test::GameFolder game;
-  test::WriteCursorSprites(game);
-  game.Picture("MAP", 640, 480, col16[3]);
-  game.Scenario("INIT", Cat({{48}, W(33), {'M', 'A', 'P', 0, 0, 0}, {22}}));
-  auto h = test::StartEngine(game);
-  ASSERT_TRUE(h->engine.shell.started);
-  qt::MainForm form;  // starts SDL's controller subsystem
-  form.Attach(h->engine);
-  form.show();
+// A game waiting in a picture pick with one region, in the real window, and a virtual pad
+// of the standard layout plugged in.
+class SdlPads : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::WriteCursorSprites(game_);
+    game_.Picture("MAP", 640, 480, col16[3]);
+    game_.Scenario("INIT", Cat({{48}, W(33), {'M', 'A', 'P', 0, 0, 0}, {22}}));
+    h_ = test::StartEngine(game_);
+    ASSERT_TRUE(h_->engine.shell.started);
+    form_.emplace();  // starts SDL's controller subsystem
+    form_->Attach(h_->engine);
+    form_->show();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    index_ = SDL_JoystickAttachVirtualEx(&desc);
+    if (index_ < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+    joystick_ = SDL_JoystickOpen(index_);
+    ASSERT_NE(joystick_, nullptr);
+    form_->StartTimer();
+    QTest::qWait(100);
+    ASSERT_EQ(engine().shell.MainProc, &PickPressProc);
+  }
+  void TearDown() override {
+    if (joystick_) SDL_JoystickClose(joystick_);
+    if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+  }
 
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
-  if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
-  SDL_Joystick* joystick = SDL_JoystickOpen(index);
-  ASSERT_NE(joystick, nullptr);
-  form.StartTimer();
+  Engine& engine() { return h_->engine; }
+  // Sets a button of the pad down or up.
+  void Set(int button, bool down) { SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0); }
+
+  test::GameFolder game_;
+  std::unique_ptr<headless::HeadlessEngine> h_;
+  std::optional<qt::MainForm> form_;
+  int index_ = -1;
+  SDL_Joystick* joystick_ = nullptr;
+};
+
+TEST_F(SdlPads, AVirtualPadPluggedIntoTheWindowPicksWithA) {
   const auto press_a = [&] {
-    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    Set(SDL_CONTROLLER_BUTTON_A, true);
     QTest::qWait(60);
-    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+    Set(SDL_CONTROLLER_BUTTON_A, false);
     QTest::qWait(60);
   };
-  QTest::qWait(100);
-  ASSERT_EQ(h->engine.shell.MainProc, &PickPressProc);
   press_a();  // shows the pick's one stop
-  EXPECT_TRUE(h->engine.input.driven);
-  EXPECT_EQ(h->engine.shell.MainProc, &PickPressProc);
+  EXPECT_TRUE(engine().input.driven);
+  EXPECT_EQ(engine().shell.MainProc, &PickPressProc);
   press_a();  // and picks it
-  EXPECT_EQ(h->engine.script.work[33], 3);
-  SDL_JoystickClose(joystick);
-  SDL_JoystickDetachVirtual(index);
+  EXPECT_EQ(engine().script.work[33], 3);
 }
 
-TEST(SdlPads, AMessageBoxInTheEnginesTickIsAnsweredWithThePadAlone) {
-  test::GameFolder game;
-  test::WriteCursorSprites(game);
-  game.Picture("MAP", 640, 480, col16[3]);
-  game.Scenario("INIT", Cat({{48}, W(33), {'M', 'A', 'P', 0, 0, 0}, {22}}));
-  auto h = test::StartEngine(game);
-  ASSERT_TRUE(h->engine.shell.started);
-  qt::MainForm form;
-  form.Attach(h->engine);
-  form.show();
-  qt::QtDialogs dialogs(&form);
-  dialogs.SetPadPresses([&form] { return form.TakePadPressesForBox(); });
-
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
-  if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
-  SDL_Joystick* joystick = SDL_JoystickOpen(index);
-  ASSERT_NE(joystick, nullptr);
-  form.StartTimer();
-  QTest::qWait(100);
+TEST_F(SdlPads, AMessageBoxInTheEnginesTickIsAnsweredWithThePadAlone) {
+  qt::QtDialogs dialogs(&*form_);
+  dialogs.SetPadPresses([this] { return form_->TakePadPressesForBox(); });
   // Presses made while the next box is open, at these times after it opens.
   const auto press = [&](int button, int at_ms) {
-    QTimer::singleShot(at_ms, [=] { SDL_JoystickSetVirtualButton(joystick, button, 1); });
-    QTimer::singleShot(at_ms + 60, [=] { SDL_JoystickSetVirtualButton(joystick, button, 0); });
+    QTimer::singleShot(at_ms, [=, this] { Set(button, true); });
+    QTimer::singleShot(at_ms + 60, [=, this] { Set(button, false); });
   };
   bool unanswered = false;
   const auto ask = [&] {
-    h->engine.shell.in_tick = true;  // as when the tick shows the box
+    engine().shell.in_tick = true;  // as when the tick shows the box
     // A box the pad cannot answer is closed after 3 s, and the test fails.
     QTimer watchdog;
     watchdog.setSingleShot(true);
@@ -104,7 +103,7 @@ TEST(SdlPads, AMessageBoxInTheEnginesTickIsAnsweredWithThePadAlone) {
     watchdog.start(3000);
     const DialogButton answer =
         dialogs.Show(DialogKind::Confirmation, "overwrite?", {DialogButton::Yes, DialogButton::No});
-    h->engine.shell.in_tick = false;
+    engine().shell.in_tick = false;
     EXPECT_FALSE(std::exchange(unanswered, false)) << "the pad did not answer the box";
     return answer;
   };
@@ -116,10 +115,8 @@ TEST(SdlPads, AMessageBoxInTheEnginesTickIsAnsweredWithThePadAlone) {
   press(SDL_CONTROLLER_BUTTON_A, 350);
   EXPECT_EQ(ask(), DialogButton::No) << "the D-pad moves to the other button";
   QTest::qWait(150);
-  EXPECT_FALSE(h->engine.input.driven) << "no press made in a box reaches the game";
-  EXPECT_EQ(h->engine.shell.MainProc, &PickPressProc);
-  SDL_JoystickClose(joystick);
-  SDL_JoystickDetachVirtual(index);
+  EXPECT_FALSE(engine().input.driven) << "no press made in a box reaches the game";
+  EXPECT_EQ(engine().shell.MainProc, &PickPressProc);
 }
 
 }  // namespace
