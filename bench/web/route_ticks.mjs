@@ -6,10 +6,11 @@
 // memory in, keeping the storage) runs where it runs for a player; with --back-to-back the
 // ticks follow each other with no pause, as the end-to-end tests run them. The route begins
 // once the browser and the page are quiet: the browser's own start-up and the first visit's
-// work (the service worker keeping the build) are not the page's ticks. Targets: a 99th percentile under 5 ms and no tick after the first (which
-// compiles the engine's code as it first runs) of 20 ms or more; the exit status is 1 when
-// one is missed (single ticks on a machine of two cores also wait for the browser's other
-// threads, the audio thread's synthesizer among them).
+// work (the service worker keeping the build) are not the page's ticks. Targets: a 99th
+// percentile under 5 ms and no tick after the first (which compiles the engine's code as it
+// first runs) of 20 ms or more; the exit status is 1 when one is missed (single ticks on a
+// machine of two cores also wait for the browser's other threads, the audio thread's
+// synthesizer among them).
 // With --json, prints one JSON object of the figures instead.
 // Needs TAMRIK_BUILD and TAMRIK_WEB_PAGE (scripts/bench-web.sh sets them).
 import { mkdtempSync, rmSync } from 'node:fs';
