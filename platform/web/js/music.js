@@ -99,6 +99,9 @@
     // The audio graph, for the page and its tests: the node all music goes through.
     get context() { return this._audio(); }
     get output() { this._audio(); return this._output; }
+    // The audio context if the output has been made, else null (pausing a page in the
+    // background need not make it).
+    get existingContext() { return this._context; }
     // 'idle', 'waiting' or 'sounding'.
     get state() { return this._state; }
 

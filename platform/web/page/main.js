@@ -461,7 +461,7 @@ async function boot() {
   // times the pieces, stands still meanwhile).
   window.addEventListener('pagehide', () => storage.persist());
   document.addEventListener('visibilitychange', () => {
-    const audio = globalThis.tamrikMusic.context;
+    const audio = globalThis.tamrikMusic.existingContext;
     if (document.hidden) {
       if (audio && audio.state === 'running') audio.suspend();
       storage.persist();
