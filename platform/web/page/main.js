@@ -169,6 +169,20 @@ function pointerAt(event) {
   return [event.clientX - r.left, event.clientY - r.top];
 }
 
+// A tab in the background pauses the game, its music with it: the audio clock, which times
+// the pieces, stands still meanwhile. This holds for an output made while the tab is hidden
+// too (the page makes it in idle time, which a background tab still gets).
+function audioFollowsTab() {
+  const audio = globalThis.tamrikMusic.existingContext;
+  if (!audio || audio.state === 'closed') return;
+  if (document.hidden) {
+    // A new output may still be starting ('suspended' for now): suspending it keeps it so.
+    audio.suspend();
+  } else if (audio.state === 'suspended' && document.body.classList.contains('sound-on')) {
+    audio.resume();
+  }
+}
+
 // Browsers let a page sound only after the player's first click or key.
 function unlockSound() {
   globalThis.tamrikMusic.unlock();
@@ -457,17 +471,10 @@ async function boot() {
   panels = createPanels(stage, act, focused);
   wireInput();
   wireLayout();
-  // A tab in the background pauses the game, its music with it (the audio clock, which
-  // times the pieces, stands still meanwhile).
   window.addEventListener('pagehide', () => storage.persist());
   document.addEventListener('visibilitychange', () => {
-    const audio = globalThis.tamrikMusic.existingContext;
-    if (document.hidden) {
-      if (audio && audio.state === 'running') audio.suspend();
-      storage.persist();
-    } else if (audio && audio.state === 'suspended' && document.body.classList.contains('sound-on')) {
-      audio.resume();
-    }
+    audioFollowsTab();
+    if (document.hidden) storage.persist();
   });
 
   // The stored game unless the player chose the demo; test mode plays the built-in demo
@@ -490,7 +497,10 @@ async function boot() {
   if (!testMode) requestAnimationFrame(frame);
   warmUpAhead();
   bringMemoryIn(Module);
-  whenIdle(() => globalThis.tamrikMusic.startOutput());
+  whenIdle(() => {
+    globalThis.tamrikMusic.startOutput();
+    audioFollowsTab();
+  });
   keepForOffline();
   await storage.persist();
 }

@@ -14,7 +14,19 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 test('the game ticks while its tab is shown and stands still in the background', async () => {
   const errors = [];
-  const page = await open(session.browser, session.address, errors);
+  // The page gets no idle time until the tab is in the background, as on a busy machine: the
+  // music's output, which the page makes in idle time, is then made there.
+  const page = await open(session.browser, session.address, errors, null, (p) => p.evaluateOnNewDocument(() => {
+    const held = [];
+    const request = window.requestIdleCallback.bind(window);
+    window.requestIdleCallback = (fn, options) => {
+      if (!document.hidden) held.push([fn, options]);
+      else request(fn, options);
+    };
+    document.addEventListener('visibilitychange', () => {
+      if (document.hidden) held.splice(0).forEach(([fn, options]) => request(fn, options));
+    });
+  }));
   const ticks = () => page.evaluate(() => window.tamrik.advance(0));
   const waitForTicks = async (more) => {
     const from = await ticks();
@@ -30,7 +42,10 @@ test('the game ticks while its tab is shown and stands still in the background',
   const hidden = await ticks();
   await sleep(500);
   assert.equal(await ticks(), hidden, 'no tick while the tab is in the background');
-  assert.equal(await page.evaluate(() => globalThis.tamrikMusic.context.state), 'suspended');
+  await page.waitForFunction(() => globalThis.tamrikMusic.existingContext?.state === 'suspended',
+    { timeout: 10000 });
+  await sleep(200);
+  assert.equal(await page.evaluate(() => globalThis.tamrikMusic.existingContext.state), 'suspended');
 
   await page.bringToFront();
   await page.waitForFunction(() => !document.hidden);
