@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -60,6 +61,27 @@ class SdlPads : public ::testing::Test {
   Engine& engine() { return h_->engine; }
   // Sets a button of the pad down or up.
   void Set(int button, bool down) { SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0); }
+  // Whether the pad's button state read last (by the window, or by an open box) has it down.
+  bool ReadDown(int button) { return SDL_JoystickGetButton(joystick_, button) == 1; }
+  // Presses a button after at_ms and lets it go once the press has been read, then calls
+  // then() once the release has been read: late timers on a loaded machine lose no press and
+  // swap no two presses.
+  void PressAt(int button, int at_ms, std::function<void()> then = {}) {
+    QTimer::singleShot(at_ms, &*form_, [=, this] {
+      Set(button, true);
+      auto* watch = new QTimer(&*form_);
+      QObject::connect(watch, &QTimer::timeout, [=, this, released = false]() mutable {
+        if (!released && ReadDown(button)) {
+          Set(button, false);
+          released = true;
+        } else if (released && !ReadDown(button)) {
+          watch->deleteLater();
+          if (then) then();
+        }
+      });
+      watch->start(5);
+    });
+  }
 
   test::GameFolder game_;
   std::unique_ptr<headless::HeadlessEngine> h_;
@@ -70,10 +92,10 @@ class SdlPads : public ::testing::Test {
 
 TEST_F(SdlPads, AVirtualPadPluggedIntoTheWindowPicksWithA) {
   const auto press_a = [&] {
-    Set(SDL_CONTROLLER_BUTTON_A, true);
-    QTest::qWait(60);
-    Set(SDL_CONTROLLER_BUTTON_A, false);
-    QTest::qWait(60);
+    bool done = false;
+    PressAt(SDL_CONTROLLER_BUTTON_A, 0, [&] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    QTest::qWait(60);  // a tick or two after the release
   };
   press_a();  // shows the pick's one stop
   EXPECT_TRUE(engine().input.driven);
@@ -85,34 +107,28 @@ TEST_F(SdlPads, AVirtualPadPluggedIntoTheWindowPicksWithA) {
 TEST_F(SdlPads, AMessageBoxInTheEnginesTickIsAnsweredWithThePadAlone) {
   qt::QtDialogs dialogs(&*form_);
   dialogs.SetPadPresses([this] { return form_->TakePadPressesForBox(); });
-  // Presses made while the next box is open, at these times after it opens.
-  const auto press = [&](int button, int at_ms) {
-    QTimer::singleShot(at_ms, [=, this] { Set(button, true); });
-    QTimer::singleShot(at_ms + 60, [=, this] { Set(button, false); });
-  };
   bool unanswered = false;
   const auto ask = [&] {
     engine().shell.in_tick = true;  // as when the tick shows the box
-    // A box the pad cannot answer is closed after 3 s, and the test fails.
+    // A box the pad cannot answer is closed after 10 s, and the test fails.
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [&] {
       unanswered = true;
       if (QWidget* box = QApplication::activeModalWidget()) box->close();
     });
-    watchdog.start(3000);
+    watchdog.start(10000);
     const DialogButton answer =
         dialogs.Show(DialogKind::Confirmation, "overwrite?", {DialogButton::Yes, DialogButton::No});
     engine().shell.in_tick = false;
     EXPECT_FALSE(std::exchange(unanswered, false)) << "the pad did not answer the box";
     return answer;
   };
-  press(SDL_CONTROLLER_BUTTON_B, 150);
+  PressAt(SDL_CONTROLLER_BUTTON_B, 150);
   EXPECT_EQ(ask(), DialogButton::No) << "B closes the box as its last button";
-  press(SDL_CONTROLLER_BUTTON_A, 150);
+  PressAt(SDL_CONTROLLER_BUTTON_A, 150);
   EXPECT_EQ(ask(), DialogButton::Yes) << "A presses the default button";
-  press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 150);
-  press(SDL_CONTROLLER_BUTTON_A, 350);
+  PressAt(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 150, [&] { PressAt(SDL_CONTROLLER_BUTTON_A, 50); });
   EXPECT_EQ(ask(), DialogButton::No) << "the D-pad moves to the other button";
   QTest::qWait(150);
   EXPECT_FALSE(engine().input.driven) << "no press made in a box reaches the game";
