@@ -212,6 +212,15 @@ def a_destroyed_window_ends_the_program(game):
     assert game.process.returncode == 0, f"exit status {game.process.returncode}"
 
 
+def a_terminate_signal_ends_the_program(game):
+    """As at a session's logout, or when a handheld's front end closes the game."""
+    wait_for("full screen", game.full_screen)
+    time.sleep(1.0)  # the title is up, its music started
+    game.process.send_signal(signal.SIGTERM)
+    wait_for("the program's end", lambda: game.process.poll() is not None, seconds=5.0)
+    assert game.process.returncode == -signal.SIGTERM, f"exit status {game.process.returncode}"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
@@ -225,7 +234,7 @@ def main():
         return SKIPPED
     failures = 0
     tests = (toggles_always_return_to_full_screen, the_dialog_stays_above_the_game,
-             a_destroyed_window_ends_the_program)
+             a_destroyed_window_ends_the_program, a_terminate_signal_ends_the_program)
     for test in [t for t in tests if not args.tests or t.__name__ in args.tests]:
         root = tempfile.mkdtemp(prefix="tamrik-wm-")
         desktop = Desktop(root)

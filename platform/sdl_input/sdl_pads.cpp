@@ -7,6 +7,7 @@
 
 #include "engine/input/input_actions.h"
 #include "engine/shell/engine.h"
+#include "platform/sdl_common/sdl_subsystem.h"
 
 namespace tamrik::sdl {
 namespace {
@@ -36,7 +37,7 @@ float Deflection(Sint16 v) { return v < 0 ? v / 32768.0f : v / 32767.0f; }
 Pads::Pads() {
   // Pads keep reporting while the window is in the background, as a handheld's do.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  started_ = StartSubsystem(SDL_INIT_GAMECONTROLLER);
 }
 
 Pads::~Pads() {

@@ -6,15 +6,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/sdl_common/sdl_subsystem.h"
 #include "platform/sdl_mixer/soundfont.h"
 
 namespace tamrik::sdl {
 
 SdlMediaPlayer::SdlMediaPlayer() {
-  // SDL would turn SIGINT and SIGTERM into quit events in a queue that nobody reads, and the
-  // engine could then no longer be ended by a signal (a session's logout, `kill`).
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (!StartSubsystem(SDL_INIT_AUDIO)) return;
   ChooseSoundFont();
   Mix_Init(MIX_INIT_MID);
   audio_ok_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0;
