@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScreen>
+#include <QTest>
 #include <QSlider>
 #include <QSpinBox>
 #include <cstdlib>
@@ -810,6 +813,26 @@ TEST(OptionsDialog, TellsWhetherAutoAdvanceRunsOrAClickPausedIt) {
   ASSERT_EQ(applied.size(), 2u);
   EXPECT_FALSE(applied[0].auto_advance);
   EXPECT_TRUE(applied[1].auto_advance);
+}
+
+// Opened mid-game: every line of the key list is shown whole, the dialog stays on the
+// screen, and a screen of 800 pixels shows the whole list without scrolling.
+TEST(OptionsDialog, ShowsEveryKeyLineWholeOnTheScreen) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no widgets";
+  OptionsDialog dialog(EngineOptions{}, false, [](const EngineOptions&) {}, nullptr);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const QRect screen = dialog.screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(dialog.frameGeometry()))
+      << dialog.frameGeometry().height() << " px high on a screen of " << screen.height();
+  auto* keys = dialog.findChild<QWidget*>("KeyList");
+  ASSERT_NE(keys, nullptr);
+  // A screen this high shows the whole list at once.
+  EXPECT_LE(keys->height(), keys->parentWidget()->height());
+  for (QLabel* line : keys->findChildren<QLabel*>()) {
+    if (!line->wordWrap()) continue;
+    EXPECT_GE(line->height(), line->heightForWidth(line->width())) << line->text().toStdString();
+  }
 }
 
 }  // namespace

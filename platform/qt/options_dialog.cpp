@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -127,13 +129,23 @@ OptionsDialog::OptionsDialog(const EngineOptions& options, bool paused,
   form->addRow(tr("Wait at least"), auto_base_);
   form->addRow(tr("plus per character"), auto_char_);
 
+  // The key list scrolls where the screen is too low to show it whole (a handheld's).
   auto* keys = new QGroupBox(tr("Keys"), this);
-  auto* key_rows = new QFormLayout(keys);
+  key_list_ = new QWidget;
+  key_list_->setObjectName("KeyList");
+  auto* key_rows = new QFormLayout(key_list_);
+  key_rows->setContentsMargins(0, 0, 0, 0);
   for (const KeyHelp& k : kKeys) {
-    auto* what = new QLabel(TrKey(k.what), keys);
+    auto* what = new QLabel(TrKey(k.what), key_list_);
     what->setWordWrap(true);
     key_rows->addRow(TrKey(k.keys), what);
   }
+  key_scroll_ = new QScrollArea(keys);
+  key_scroll_->setFrameShape(QFrame::NoFrame);
+  key_scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  key_scroll_->setWidgetResizable(true);
+  key_scroll_->setWidget(key_list_);
+  (new QVBoxLayout(keys))->addWidget(key_scroll_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   buttons->setObjectName("Buttons");
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -145,6 +157,7 @@ OptionsDialog::OptionsDialog(const EngineOptions& options, bool paused,
 
   volume_label_->setText(QString("%1 %").arg(options.music_volume));
   ShowAutoAdvanceState();
+  FitToScreen();
   for (QComboBox* combo : {display_, scaling_, window_}) {
     connect(combo, &QComboBox::currentIndexChanged, this, [this] { Changed(); });
   }
@@ -153,6 +166,22 @@ OptionsDialog::OptionsDialog(const EngineOptions& options, bool paused,
   for (QSpinBox* spin : {auto_base_, auto_char_}) {
     connect(spin, &QSpinBox::valueChanged, this, [this] { Changed(); });
   }
+}
+
+// The dialog opens wide enough for most key lines to fit on one line or two, and as high as
+// its whole key list then needs, within the screen (less the window frame); on a smaller
+// screen the list scrolls.
+void OptionsDialog::FitToScreen() {
+  constexpr int kFrameAllowance = 48;  // a title bar and borders, unknown until shown
+  constexpr int kCharsWide = 90;
+  const QRect screen = (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
+  const int width = std::min(std::max(sizeHint().width(), fontMetrics().averageCharWidth() * kCharsWide),
+                             screen.width());
+  resize(width, sizeHint().height());
+  layout()->activate();
+  const int shown = key_scroll_->viewport()->height();
+  const int whole = key_list_->heightForWidth(key_scroll_->viewport()->width());
+  resize(width, std::min(height() + std::max(0, whole - shown), screen.height() - kFrameAllowance));
 }
 
 // What auto-advance does now: the check box is the choice kept in the options file, and a

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QScrollArea;
 class QSlider;
 class QSpinBox;
 
@@ -29,6 +30,7 @@ class OptionsDialog final : public QDialog {
  private:
   void Changed();
   void ShowAutoAdvanceState();
+  void FitToScreen();
 
   EngineOptions options_;
   bool paused_;
@@ -42,6 +44,8 @@ class OptionsDialog final : public QDialog {
   QLabel* auto_state_;
   QSpinBox* auto_base_;
   QSpinBox* auto_char_;
+  QWidget* key_list_;
+  QScrollArea* key_scroll_;
 };
 
 // The keys of the engine in English, as --help lists them (the dialog shows them translated).
