@@ -835,5 +835,28 @@ TEST(OptionsDialog, ShowsEveryKeyLineWholeOnTheScreen) {
   }
 }
 
+// A player with only a pad (Start opened the dialog) changes options and closes it again.
+TEST(OptionsDialog, IsWorkedWithThePadAlone) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no widgets";
+  EngineOptions start;
+  start.music_volume = 50;
+  EngineOptions last = start;
+  OptionsDialog dialog(start, false, [&](const EngineOptions& o) { last = o; }, nullptr);
+  std::vector<PadButton> presses = {
+      PadButton::DpadRight,                                               // picture size: fit
+      PadButton::DpadDown, PadButton::DpadDown, PadButton::DpadDown,      // to the volume
+      PadButton::DpadLeft, PadButton::DpadLeft,                           // 48 %
+      PadButton::DpadDown, PadButton::A,                                  // auto-advance on
+      PadButton::DpadDown, PadButton::DpadRight,                          // wait 10 ms longer
+      PadButton::B};
+  dialog.ReadPads([&] { return std::exchange(presses, {}); });
+  QTimer::singleShot(5000, &dialog, [&] { dialog.done(-1); });  // the pad could not close it
+  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+  EXPECT_EQ(last.display, DisplayMode::Fit);
+  EXPECT_EQ(last.music_volume, 48);
+  EXPECT_TRUE(last.auto_advance);
+  EXPECT_EQ(last.auto_base_ms, start.auto_base_ms + 10);
+}
+
 }  // namespace
 }  // namespace tamrik::qt

@@ -135,5 +135,27 @@ TEST_F(SdlPads, AMessageBoxInTheEnginesTickIsAnsweredWithThePadAlone) {
   EXPECT_EQ(engine().shell.MainProc, &PickPressProc);
 }
 
+TEST_F(SdlPads, StartOpensTheOptionsDialogAndBClosesItWithoutReachingTheGame) {
+  QString open_dialog;
+  bool closed_by_watchdog = false;
+  PressAt(SDL_CONTROLLER_BUTTON_START, 0);
+  QTimer::singleShot(600, [&] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) open_dialog = dialog->objectName();
+    PressAt(SDL_CONTROLLER_BUTTON_B, 0);
+  });
+  // A dialog the pad cannot close is closed after 10 s, and the test fails.
+  QTimer::singleShot(10000, [&] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      closed_by_watchdog = true;
+      dialog->close();
+    }
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !open_dialog.isEmpty() && !QApplication::activeModalWidget(); }, 12000));
+  EXPECT_EQ(open_dialog, "OptionsDialog");
+  EXPECT_FALSE(closed_by_watchdog) << "B did not close the options dialog";
+  QTest::qWait(150);
+  EXPECT_EQ(engine().shell.MainProc, &PickPressProc) << "no press made in the dialog reaches the game";
+}
+
 }  // namespace
 }  // namespace tamrik

@@ -225,6 +225,7 @@ void MainForm::ShowOptions() {
   OptionsDialog dialog(
       options, engine_->reading.paused, [this](const EngineOptions& o) { ApplyPlayerOptions(o); },
       this);
+  dialog.ReadPads([this] { return pads_.TakePressesForBox(); });
   dialog.exec();
   if (!engine_->shell.ended) timer_.start();
   activateWindow();

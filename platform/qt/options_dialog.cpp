@@ -1,5 +1,6 @@
 #include "platform/qt/options_dialog.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
@@ -174,14 +176,61 @@ OptionsDialog::OptionsDialog(const EngineOptions& options, bool paused,
 void OptionsDialog::FitToScreen() {
   constexpr int kFrameAllowance = 48;  // a title bar and borders, unknown until shown
   constexpr int kCharsWide = 90;
+  ensurePolished();
   const QRect screen = (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
   const int width = std::min(std::max(sizeHint().width(), fontMetrics().averageCharWidth() * kCharsWide),
                              screen.width());
-  resize(width, sizeHint().height());
-  layout()->activate();
-  const int shown = key_scroll_->viewport()->height();
-  const int whole = key_list_->heightForWidth(key_scroll_->viewport()->width());
-  resize(width, std::min(height() + std::max(0, whole - shown), screen.height() - kFrameAllowance));
+  // The list's width in a dialog this wide: the margins around it taken off. (The child
+  // widgets are laid out only once shown, so the list cannot be asked its width yet.)
+  const auto across = [](const QMargins& m) { return m.left() + m.right(); };
+  const QWidget* box = key_scroll_->parentWidget();
+  const int list_width = width - across(layout()->contentsMargins()) - across(box->contentsMargins()) -
+                         across(box->layout()->contentsMargins()) - 2 * key_scroll_->frameWidth();
+  const int list_height = key_list_->heightForWidth(list_width);
+  // The whole dialog with the list shown whole.
+  key_scroll_->setMinimumHeight(list_height);
+  const int whole = layout()->totalSizeHint().height();
+  key_scroll_->setMinimumHeight(0);
+  resize(width, std::min(whole, screen.height() - kFrameAllowance));
+}
+
+void OptionsDialog::ReadPads(PadPressSource source) {
+  pads_ = std::make_unique<PadPressTimer>(std::move(source), [this](PadButton b) { AnswerPad(b); });
+}
+
+void OptionsDialog::AnswerPad(PadButton pressed) {
+  QWidget* focused = focusWidget();
+  // A key press and release on the focused control, as the keyboard would give them.
+  const auto key = [focused](Qt::Key k) {
+    if (!focused) return;
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(focused, &press);
+    QCoreApplication::sendEvent(focused, &release);
+  };
+  // Right goes to the next item of a list and down the key list; it raises a value.
+  const bool downward = qobject_cast<QComboBox*>(focused) || focused == key_scroll_;
+  switch (pressed) {
+    case PadButton::B:
+    case PadButton::Start:
+      reject();
+      break;
+    case PadButton::A:
+      if (auto* button = qobject_cast<QAbstractButton*>(focused)) button->click();
+      break;
+    case PadButton::DpadUp:
+    case PadButton::DpadDown:
+      focusNextPrevChild(pressed == PadButton::DpadDown);
+      break;
+    case PadButton::DpadRight:
+      key(downward ? Qt::Key_Down : Qt::Key_Up);
+      break;
+    case PadButton::DpadLeft:
+      key(downward ? Qt::Key_Up : Qt::Key_Down);
+      break;
+    default:
+      break;
+  }
 }
 
 // What auto-advance does now: the check box is the choice kept in the options file, and a

@@ -6,9 +6,11 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/shell/options.h"
+#include "platform/qt/pad_press_timer.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,8 +28,13 @@ class OptionsDialog final : public QDialog {
   // paused: auto-advance is chosen but a click on a message paused it.
   OptionsDialog(const EngineOptions& options, bool paused,
                 std::function<void(const EngineOptions&)> apply, QWidget* parent);
+  // The dialog is worked with the pad too, reading its presses from source: the D-pad's up
+  // and down move between the controls, left and right change the one with the focus, A
+  // ticks a box or presses a button, B or Start closes the dialog.
+  void ReadPads(PadPressSource source);
 
  private:
+  void AnswerPad(PadButton pressed);
   void Changed();
   void ShowAutoAdvanceState();
   void FitToScreen();
@@ -46,6 +53,7 @@ class OptionsDialog final : public QDialog {
   QSpinBox* auto_char_;
   QWidget* key_list_;
   QScrollArea* key_scroll_;
+  std::unique_ptr<PadPressTimer> pads_;
 };
 
 // The keys of the engine in English, as --help lists them (the dialog shows them translated).

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -69,13 +68,7 @@ DialogButton QtDialogs::Show(DialogKind kind, std::string_view utf8_text,
   box.setStandardButtons(set);
   if (buttons.size()) box.setDefaultButton(ToQt(*buttons.begin()));
   // The engine's tick waits in this box, so the pads are read here.
-  QTimer pads;
-  if (pad_presses_) {
-    QObject::connect(&pads, &QTimer::timeout, &box, [&] {
-      for (PadButton b : pad_presses_()) AnswerByPad(box, b);
-    });
-    pads.start(20);
-  }
+  const PadPressTimer pads(pad_presses_, [&box](PadButton b) { AnswerByPad(box, b); });
   const int result = box.exec();
   for (DialogButton b : buttons) {
     if (result == ToQt(b)) return b;

@@ -7,6 +7,7 @@
 
 #include "engine/input/input_names.h"
 #include "engine/platform/platform.h"
+#include "platform/qt/pad_press_timer.h"
 
 class QWidget;
 
@@ -18,7 +19,7 @@ class QtDialogs final : public Dialogs {
   void SetParent(QWidget* parent) { parent_ = parent; }
   // Where an open box reads the pad buttons pressed since it last asked: A presses the
   // button with the focus, B closes the box as Escape does, the D-pad moves the focus.
-  void SetPadPresses(std::function<std::vector<PadButton>()> source) {
+  void SetPadPresses(PadPressSource source) {
     pad_presses_ = std::move(source);
   }
   DialogButton Show(DialogKind kind, std::string_view utf8_text,
@@ -26,7 +27,7 @@ class QtDialogs final : public Dialogs {
 
  private:
   QWidget* parent_;
-  std::function<std::vector<PadButton>()> pad_presses_;
+  PadPressSource pad_presses_;
 };
 
 }  // namespace tamrik::qt
