@@ -5,14 +5,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QScreen>
-#include <QTest>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
