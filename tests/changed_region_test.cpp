@@ -76,6 +76,18 @@ TEST(ChangedRegion, TheLimitHoldsApartRectanglesAndOnePastMergesThemEachTime) {
   }
 }
 
+TEST(ChangedRegion, CollapsingOnTheNinthRectangleCoversEveryOneBefore) {
+  // Apart along a diagonal, so that each rectangle, the eighth included, is a corner of the
+  // box: one left out of the collapse leaves pixels of it uncovered.
+  Region r;
+  for (int i = 0; i < Region::kMaxRects; ++i) r.Add({i * 10, i * 10, i * 10 + 1, i * 10 + 1});
+  ASSERT_EQ(r.Size(), Region::kMaxRects);
+  r.Add({0, 400, 1, 401});
+  ASSERT_EQ(r.Size(), 1);
+  for (int i = 0; i < Region::kMaxRects; ++i) EXPECT_TRUE(Covers(r, i * 10, i * 10)) << i;
+  EXPECT_TRUE(Covers(r, 0, 400));
+}
+
 TEST(PresentedFrame, ReportsEveryChangedPixelUpToTheLastRowAndColumn) {
   Surface front(640, 480, kBlack);
   PresentedFrame frame;

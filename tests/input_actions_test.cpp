@@ -211,6 +211,20 @@ TEST_F(PadPlay, KeysWrapAroundAndTheMouseTakesOverWhenItMoves) {
   EXPECT_EQ(e().script.work[kVar], 1);  // blue
 }
 
+TEST_F(PadPlay, TheMouseTakesThePointerBackWhenItMovesAlongOneAxisOnly) {
+  StartPick();
+  // Each move changes one coordinate of the mouse's last place: across, then down.
+  for (const char* move : {"move 30 0", "move 30 40"}) {
+    SCOPED_TRACE(move);
+    Input("key right");
+    h_->Tick();
+    ASSERT_TRUE(e().input.driven);
+    Input(move);
+    h_->Tick();
+    EXPECT_FALSE(e().input.driven);
+  }
+}
+
 TEST_F(PadPlay, TheRightStickMovesThePointerFreelyEachTick) {
   StartPick();
   Input("pad a");
