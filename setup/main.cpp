@@ -20,7 +20,7 @@
 #include "setup/main_form.h"
 #include "setup/medium.h"
 #include "setup/qt_process_starter.h"
-#include "tools/version.h"
+#include "tamrik/version.h"
 
 namespace {
 

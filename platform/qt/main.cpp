@@ -8,14 +8,14 @@
 #include "engine/shell/engine.h"
 #include "engine/shell/options.h"
 #include "engine/shell/startup.h"
+#include "platform/portable/bmp_image_loader.h"
 #include "platform/qt/main_form.h"
 #include "platform/qt/options_dialog.h"
 #include "platform/qt/qt_dialogs.h"
-#include "platform/portable/bmp_image_loader.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/translations.h"
 #include "platform/sdl_mixer/sdl_media_player.h"
-#include "tools/version.h"
+#include "tamrik/version.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {

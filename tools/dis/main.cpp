@@ -3,9 +3,9 @@
 #include <iostream>
 #include <string>
 
+#include "tamrik/version.h"
 #include "tools/scenario/cli_files.h"
 #include "tools/scenario/disassembler.h"
-#include "tools/version.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/headless/headless_engine.h"
 #include "platform/headless/input_script.h"
 #include "platform/record/state_dump.h"
-#include "tools/version.h"
+#include "tamrik/version.h"
 
 namespace {
 
