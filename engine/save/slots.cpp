@@ -10,6 +10,7 @@
 #include "engine/save/config_panel.h"
 #include "engine/save/save_panel.h"
 #include "engine/script/image.h"
+#include "engine/script/text_codes.h"
 #include "engine/shell/engine.h"
 
 namespace tamrik {
@@ -98,23 +99,8 @@ std::string SlotName(const SlotFile& slot, int offset,
   const auto at = [&slot](std::size_t i) -> std::uint8_t {
     return i < kSlotHeaderSize ? slot.header[i] : 0;
   };
-  std::string s;
-  const auto append = [&s](std::string_view part) {
-    s.append(part.substr(0, kShortStringMax - std::min(kShortStringMax, s.size())));
-  };
-  for (std::size_t i = static_cast<std::size_t>(offset); i < kSlotHeaderSize;) {
-    const std::uint8_t b = at(i++);
-    if (b == 0) break;
-    if (b == 3 || b == 4 || IsLeadByte(b)) {
-      const char pair[2] = {static_cast<char>(b), static_cast<char>(at(i++))};
-      append(std::string_view(pair, 2));
-    } else if (b >= 16 && b <= 31) {
-      append(mcr[b - 16]);
-    } else {
-      const char one = static_cast<char>(b);
-      append(std::string_view(&one, 1));
-    }
-  }
+  std::size_t i = static_cast<std::size_t>(offset);
+  const std::string s = ReadTextOperand([&] { return at(i++); }, mcr);
   return CutTo(s, kNameMax);
 }
 

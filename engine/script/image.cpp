@@ -1,10 +1,9 @@
 #include "engine/script/image.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/platform/files.h"
-#include "engine/platform/sjis.h"
+#include "engine/script/text_codes.h"
 #include "engine/shell/engine.h"
 #include "engine/shell/paths.h"
 #include "engine/shell/startup.h"
@@ -24,28 +23,7 @@ void ScenarioFault(Engine& e, std::string_view utf8_text) {
 void ReadPastImageEnd(Engine& e) { ScenarioFault(e, kOverrunText); }
 
 std::string FetchText(Engine& e) {
-  // Decoded into a buffer of the short string's size; whatever passes it is cut.
-  char buf[kShortStringMax];
-  std::size_t n = 0;
-  const auto append = [&](const char* part, std::size_t size) {
-    size = std::min(size, kShortStringMax - n);
-    std::memcpy(buf + n, part, size);
-    n += size;
-  };
-  for (;;) {
-    const std::uint8_t b = FetchByte(e);
-    if (b == 0) break;
-    if (b == 3 || b == 4 || IsLeadByte(b)) {
-      const char pair[2] = {static_cast<char>(b), static_cast<char>(FetchByte(e))};
-      append(pair, 2);
-    } else if (b >= 16 && b <= 31) {
-      const std::string& name = e.script.mcr[b - 16];
-      append(name.data(), name.size());
-    } else if (n < kShortStringMax) {
-      buf[n++] = static_cast<char>(b);
-    }
-  }
-  return std::string(buf, n);
+  return ReadTextOperand([&e] { return FetchByte(e); }, e.script.mcr);
 }
 
 void SetInx(Engine& e, std::uint16_t offset) {

@@ -4,6 +4,7 @@
 
 #include "engine/platform/sjis.h"
 #include "engine/script/image.h"
+#include "engine/script/text_codes.h"
 #include "engine/shell/engine.h"
 
 namespace tamrik {
@@ -16,11 +17,8 @@ const std::array<Color, 16> col16 = {
 
 namespace {
 
-constexpr std::uint8_t kNewLine = 1;
-constexpr std::uint8_t kNewPage = 2;
-constexpr std::uint8_t kColour = 3;
-constexpr std::uint8_t kSize = 4;
-constexpr std::uint8_t kWait = 5;
+using namespace text_code;
+
 constexpr int kTokenCost = 16;
 constexpr int kMarkerSize = 24;
 constexpr int kBlinkCycle = 20;

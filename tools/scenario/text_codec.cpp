@@ -8,13 +8,13 @@
 #include <optional>
 
 #include "engine/platform/sjis.h"
+#include "engine/script/text_codes.h"
 #include "tools/scenario/lexer.h"
 
 namespace tamrik::scenario {
 namespace {
 
-constexpr std::uint8_t kNewLine = 1, kNewPage = 2, kColour = 3, kSize = 4, kWait = 5;
-constexpr std::uint8_t kFirstMacro = 16, kMacros = 16;
+using namespace text_code;
 
 ByteString EncodeChar(char32_t c) {
   // A fresh encoder each time: an error, once seen, stays with an encoder.
@@ -102,7 +102,7 @@ void AppendEscape(ByteString& out, std::string_view escape) {
   if (colon != std::string_view::npos) {
     if (key == "c") return put({kColour, ParseNumber(arg, 10, 255, escape)});
     if (key == "s") return put({kSize, ParseNumber(arg, 10, 255, escape)});
-    if (key == "name") return put({kFirstMacro + ParseNumber(arg, 10, kMacros - 1, escape)});
+    if (key == "name") return put({kFirstMacro + ParseNumber(arg, 10, kTextMacros - 1, escape)});
     if (key == "x") return put({ParseNumber(arg, 16, 255, escape)});
   }
   throw SyntaxError("unknown escape {" + std::string(escape) + "}");
@@ -113,7 +113,7 @@ void CheckReadsBack(const ByteString& bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const std::uint8_t b = bytes[i];
     if (b == 0) throw SyntaxError("a 0 byte would end the text early");
-    if (b == kColour || b == kSize || IsLeadByte(b)) {
+    if (TakesArgument(b) || IsLeadByte(b)) {
       if (i + 1 == bytes.size()) {
         throw SyntaxError("the text ends inside a two-byte code, which would swallow its end");
       }
@@ -178,9 +178,9 @@ std::string RenderText(const ByteString& bytes) {
       out += "{p}";
     } else if (b == kWait) {
       out += "{w}";
-    } else if ((b == kColour || b == kSize) && has_next) {
+    } else if (TakesArgument(b) && has_next) {
       out += (b == kColour ? "{c:" : "{s:") + std::to_string(bytes[++i]) + "}";
-    } else if (b >= kFirstMacro && b < kFirstMacro + kMacros) {
+    } else if (IsMacro(b)) {
       out += "{name:" + std::to_string(b - kFirstMacro) + "}";
     } else if (IsLeadByte(b) && has_next) {
       const ByteString pair = {b, bytes[i + 1]};
@@ -210,7 +210,7 @@ std::size_t TextOperandLength(const std::uint8_t* bytes, std::size_t size, std::
   while (i < size) {
     const std::uint8_t b = bytes[i];
     if (b == 0) return i + 1 - at;
-    i += (b == kColour || b == kSize || IsLeadByte(b)) ? 2 : 1;
+    i += (TakesArgument(b) || IsLeadByte(b)) ? 2 : 1;
   }
   return 0;
 }
