@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/graphics/display.h"
+#include "engine/script/expression_codes.h"
 #include "engine/script/image.h"
 #include "engine/script/interpreter.h"
 #include "engine/shell/engine.h"
@@ -56,65 +57,66 @@ inline std::int32_t Wrap(std::int64_t v) {
 void FlagOutOfRange(Engine& e) { ScenarioFault(e, "範囲外のフラグ指定"); }
 
 std::uint16_t Evaluate(Engine& e) {
+  using namespace expression_code;
   EvalStack stack;
   for (;;) {
     const std::uint8_t code = FetchByte(e);
-    if (code == 0) break;
-    if (code >= 2 && code <= 17) {
+    if (code == kEnd) break;
+    if (IsBinary(code)) {
       const std::int32_t right = stack.Pop();
       const std::int32_t left = stack.Pop();
       std::int32_t r = 0;
       switch (code) {
-        case 2:
+        case kEqual:
           r = left == right;
           break;
-        case 3:
+        case kLess:
           r = left < right;
           break;
-        case 4:
+        case kGreater:
           r = left > right;
           break;
-        case 5:
+        case kLessOrEqual:
           r = left <= right;
           break;
-        case 6:
+        case kGreaterOrEqual:
           r = left >= right;
           break;
-        case 7:
+        case kNotEqual:
           r = left != right;
           break;
-        case 8:
+        case kAdd:
           r = Wrap(static_cast<std::int64_t>(left) + right);
           break;
-        case 9:
+        case kSubtract:
           r = Wrap(static_cast<std::int64_t>(left) - right);
           break;
-        case 10:
+        case kOr:
           r = left | right;
           break;
-        case 11:
+        case kXor:
           r = left ^ right;
           break;
-        case 12:
+        case kMultiply:
           r = Wrap(static_cast<std::int64_t>(left) * right);
           break;
-        case 13:
-        case 14:
+        case kDivide:
+        case kRemainder:
           if (right == 0) {
             DrawFault(e, kScenarioBug);
           } else if (right == -1) {
-            r = code == 13 ? Wrap(-static_cast<std::int64_t>(left)) : 0;
+            r = code == kDivide ? Wrap(-static_cast<std::int64_t>(left)) : 0;
           } else {
-            r = code == 13 ? left / right : left % right;
+            r = code == kDivide ? left / right : left % right;
           }
           break;
-        case 15:
+        case kAnd:
           r = left & right;
           break;
-        case 16:
+        case kShiftLeft:
           r = Wrap(static_cast<std::int64_t>(static_cast<std::uint32_t>(left) << (right & 31)));
           break;
-        case 17:
+        case kShiftRight:
           r = Wrap(static_cast<std::uint32_t>(left) >> (right & 31));
           break;
       }
@@ -122,27 +124,27 @@ std::uint16_t Evaluate(Engine& e) {
       continue;
     }
     switch (code) {
-      case 1:
+      case kDrop:
         stack.Pop();
         break;
-      case 18: {
+      case kAbs: {
         const std::int32_t x = stack.Pop();
         stack.Push(x < 0 ? Wrap(-static_cast<std::int64_t>(x)) : x);
         break;
       }
-      case 19:
+      case kNeg:
         stack.Push(Wrap(-static_cast<std::int64_t>(stack.Pop())));
         break;
-      case 20:
+      case kNot:
         stack.Push(~stack.Pop());
         break;
-      case 21:
+      case kLiteral:
         stack.Push(FetchWord(e));
         break;
-      case 22:
+      case kWork:
         stack.Push(Work(e, FetchWord(e)));
         break;
-      case 23:
+      case kFlag:
         stack.Push(GetFlag(e, FetchWord(e)));
         break;
       default:

@@ -2,19 +2,12 @@
 
 #include <array>
 
+#include "engine/script/expression_codes.h"
+
 namespace tamrik::scenario {
 namespace {
 
-enum Code : std::uint8_t {
-  kEnd = 0,
-  kDrop = 1,
-  kAbs = 18,
-  kNeg = 19,
-  kNot = 20,
-  kLiteral = 21,
-  kWork = 22,
-  kFlag = 23,
-};
+using namespace expression_code;
 
 struct BinaryOp {
   std::string_view symbol;
@@ -23,22 +16,22 @@ struct BinaryOp {
 };
 
 constexpr std::array<BinaryOp, 16> kBinaryOps = {{
-    {"|", 10, 1},
-    {"^", 11, 2},
-    {"&", 15, 3},
-    {"==", 2, 4},
-    {"!=", 7, 4},
-    {"<", 3, 5},
-    {">", 4, 5},
-    {"<=", 5, 5},
-    {">=", 6, 5},
-    {"<<", 16, 6},
-    {">>", 17, 6},
-    {"+", 8, 7},
-    {"-", 9, 7},
-    {"*", 12, 8},
-    {"/", 13, 8},
-    {"%", 14, 8},
+    {"|", kOr, 1},
+    {"^", kXor, 2},
+    {"&", kAnd, 3},
+    {"==", kEqual, 4},
+    {"!=", kNotEqual, 4},
+    {"<", kLess, 5},
+    {">", kGreater, 5},
+    {"<=", kLessOrEqual, 5},
+    {">=", kGreaterOrEqual, 5},
+    {"<<", kShiftLeft, 6},
+    {">>", kShiftRight, 6},
+    {"+", kAdd, 7},
+    {"-", kSubtract, 7},
+    {"*", kMultiply, 8},
+    {"/", kDivide, 8},
+    {"%", kRemainder, 8},
 }};
 constexpr int kLoosest = 1, kTightestBinary = 8, kUnaryLevel = 9, kAtomLevel = 10;
 
@@ -166,7 +159,7 @@ std::optional<std::string> RenderInfix(const std::vector<std::uint8_t>& codes) {
   std::vector<Node> stack;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const std::uint8_t c = codes[i];
-    if (c >= kLiteral && c <= kFlag) {
+    if (HasOperand(c)) {
       if (i + 2 >= codes.size()) return std::nullopt;
       const std::string n = std::to_string(codes[i + 1] | (codes[i + 2] << 8));
       i += 2;
@@ -201,7 +194,7 @@ std::string RenderPostfix(const std::vector<std::uint8_t>& codes) {
   for (std::size_t i = 0; i < codes.size(); ++i) {
     if (i > 0) out += ' ';
     const std::uint8_t c = codes[i];
-    if (c >= kLiteral && c <= kFlag && i + 2 < codes.size()) {
+    if (HasOperand(c) && i + 2 < codes.size()) {
       const std::string n = std::to_string(codes[i + 1] | (codes[i + 2] << 8));
       i += 2;
       out += c == kLiteral ? n : (c == kWork ? "work[" : "flag[") + n + "]";
@@ -237,7 +230,7 @@ std::size_t ExpressionLength(const std::uint8_t* bytes, std::size_t size, std::s
   while (i < size) {
     const std::uint8_t c = bytes[i];
     if (c == kEnd) return i + 1 - at;
-    i += (c >= kLiteral && c <= kFlag) ? 3 : 1;
+    i += HasOperand(c) ? 3 : 1;
   }
   return 0;
 }
