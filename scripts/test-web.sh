@@ -7,7 +7,7 @@ scripts/build-web.sh
 export TAMRIK_BUILD="$PWD/build" TAMRIK_WEB_PAGE="$PWD/build-web/page"
 tests=()
 for name in route input files panels page phone access saves offline fonts; do tests+=("platform/web/tests/$name.test.mjs"); done
-node --test platform/web/tests/{pacing,serve,slot_archive,storage}.test.mjs "${tests[@]}"
+node --test platform/web/tests/{codec,pacing,serve,slot_archive,storage}.test.mjs "${tests[@]}"
 # The same in Firefox ESR, wherever its WebDriver can take the step.
 TAMRIK_BROWSER=firefox node --test "${tests[@]}"
 node platform/web/tests/music.test.mjs

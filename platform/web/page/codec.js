@@ -12,9 +12,16 @@ function buildEncoding() {
     const ch = decoder.decode(one);
     if (ch !== '\ufffd' && !map.has(ch)) map.set(ch, [b]);
   }
-  const two = new Uint8Array(2);
+  // A character with two codes takes the one Windows writes: JIS X 0208 and row 13 before
+  // the IBM extensions (0xFA-0xFC), and those before their NEC-selected copies (0xED-0xEE).
+  const leads = [];
   for (let lead = 0x81; lead <= 0xfc; ++lead) {
-    if (lead > 0x9f && lead < 0xe0) continue;
+    if ((lead > 0x9f && lead < 0xe0) || lead === 0xed || lead === 0xee) continue;
+    leads.push(lead);
+  }
+  leads.push(0xed, 0xee);
+  const two = new Uint8Array(2);
+  for (const lead of leads) {
     for (let trail = 0x40; trail <= 0xfc; ++trail) {
       if (trail === 0x7f) continue;
       two[0] = lead;
