@@ -14,6 +14,7 @@
 
 #include "engine/music/piece_player.h"
 #include "engine/platform/platform.h"
+#include "engine/shell/front_end.h"
 #include "platform/record/records.h"
 
 namespace tamrik::headless {
@@ -75,20 +76,22 @@ class SilentMediaPlayer final : public PiecePlayer {
 
 class ScriptedCursor final : public SystemCursor {
  public:
-  int ShowCursor(bool show) override { return show ? ++count_ : --count_; }
+  int ShowCursor(bool show) override { return count_.Change(show); }
   Point Position() const override { return position; }
-  bool Visible() const { return count_ >= 0; }
+  bool Visible() const { return count_.Visible(); }
 
   Point position;
 
  private:
-  int count_ = 0;
+  CursorShowCount count_;
 };
 
-// The time of day of the run itself: 20 ms per tick from midnight, so runs repeat exactly.
+// The time of day of the run itself, so runs repeat exactly.
 class TickClock final : public Clock {
  public:
-  std::uint32_t MillisecondsOfDay() const override { return tick ? *tick * 20u : 0u; }
+  std::uint32_t MillisecondsOfDay() const override {
+    return tick ? RunClockMilliseconds(*tick) : 0u;
+  }
   const std::uint32_t* tick = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/input/input_actions.h"
+#include "engine/shell/front_end.h"
 #include "engine/shell/tick.h"
 #include "platform/headless/headless_engine.h"
 
@@ -165,7 +166,7 @@ std::optional<std::vector<InputEvent>> ParseInputScript(const std::string& text,
 void ApplyInput(HeadlessEngine& h, const InputEvent& ev) {
   Engine& e = h.engine;
   const bool over_panel = OverPanel(e, h.cursor.position);
-  try {
+  Deliver([&] {
     if (ev.verb == "move") {
       h.cursor.position = {std::stoi(ev.args[0]), std::stoi(ev.args[1])};
     } else if (ev.verb == "down" || ev.verb == "click") {
@@ -201,8 +202,7 @@ void ApplyInput(HeadlessEngine& h, const InputEvent& ev) {
     } else if (ev.verb == "widget") {
       ActOnControl(e, ev.args[0], *ActionNamed(ev.args[1]), ev.args.size() > 2 ? ev.args[2] : "");
     }
-  } catch (const ShutdownSignal&) {
-  }
+  });
 }
 
 }  // namespace tamrik::headless

@@ -7,6 +7,7 @@
 
 #include "engine/input/input_actions.h"
 #include "engine/shell/engine.h"
+#include "engine/shell/front_end.h"
 #include "platform/sdl_common/sdl_subsystem.h"
 
 namespace tamrik::sdl {
@@ -47,7 +48,7 @@ Pads::~Pads() {
 
 void Pads::Poll(Engine& e) {
   if (!started_) return;
-  try {
+  Deliver([&] {
     for (PadButton b : owed_releases_) ReleasePadButton(e, b);
     owed_releases_.clear();
     if (std::exchange(sticks_owed_, false)) {
@@ -56,8 +57,7 @@ void Pads::Poll(Engine& e) {
       MovePadStick(e, PadStick::Right, Axis(SDL_CONTROLLER_AXIS_RIGHTX),
                    Axis(SDL_CONTROLLER_AXIS_RIGHTY));
     }
-  } catch (const ShutdownSignal&) {
-  }
+  });
   Read(&e, nullptr);
 }
 
@@ -81,7 +81,7 @@ void Pads::Read(Engine* e, std::vector<PadButton>* box_presses) {
   SDL_Event ev;
   while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
                         SDL_CONTROLLERDEVICEREMAPPED) > 0) {
-    try {
+    Deliver([&] {
       switch (ev.type) {
         case SDL_CONTROLLERDEVICEADDED:
           if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which)) {
@@ -138,8 +138,7 @@ void Pads::Read(Engine* e, std::vector<PadButton>* box_presses) {
         default:
           break;
       }
-    } catch (const ShutdownSignal&) {
-    }
+    });
   }
 }
 

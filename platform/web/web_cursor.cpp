@@ -10,9 +10,9 @@ namespace tamrik::web {
 
 int WebCursor::ShowCursor(bool show) {
   const bool was = Visible();
-  count_ += show ? 1 : -1;
+  const int count = count_.Change(show);
   if (Visible() != was) tamrik_set_pointer_visible(Visible());
-  return count_;
+  return count;
 }
 
 }  // namespace tamrik::web

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/platform/platform.h"
+#include "engine/shell/front_end.h"
 
 namespace tamrik::web {
 
@@ -10,12 +11,12 @@ class WebCursor final : public SystemCursor {
  public:
   int ShowCursor(bool show) override;
   Point Position() const override { return position; }
-  bool Visible() const { return count_ >= 0; }
+  bool Visible() const { return count_.Visible(); }
 
   Point position;  // window pixels, set by the page's pointer events
 
  private:
-  int count_ = 0;
+  CursorShowCount count_;
 };
 
 }  // namespace tamrik::web

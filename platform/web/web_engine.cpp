@@ -1,7 +1,7 @@
 #include "platform/web/web_engine.h"
 
 #include "engine/platform/platform_of.h"
-#include "engine/shell/tick.h"
+#include "engine/shell/front_end.h"
 
 namespace tamrik::web {
 
@@ -11,21 +11,11 @@ WebEngine::WebEngine(bool repeating) : platform(PlatformOf(*this)), engine(platf
   if (repeating) clock.tick = &engine.shell.tick;
 }
 
-bool WebEngine::Start(const StartupOptions& options) {
-  try {
-    return FormCreate(engine, options);
-  } catch (const ShutdownSignal&) {
-    return false;
-  }
-}
+bool WebEngine::Start(const StartupOptions& options) { return FormCreate(engine, options); }
 
-void WebEngine::Tick() {
-  if (engine.shell.ended) return;
-  try {
-    media.AdvanceTick();
-    TimerTimer(engine);
-  } catch (const ShutdownSignal&) {
-  }
+TickOutcome WebEngine::Tick() {
+  if (!engine.shell.ended) media.AdvanceTick();
+  return RunTick(engine);
 }
 
 }  // namespace tamrik::web

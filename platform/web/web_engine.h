@@ -12,6 +12,7 @@
 
 #include "engine/shell/control_changes.h"
 #include "engine/shell/engine.h"
+#include "engine/shell/front_end.h"
 #include "engine/shell/startup.h"
 #include "platform/portable/bmp_image_loader.h"
 #include "platform/record/records.h"
@@ -30,12 +31,12 @@ inline constexpr int kScreenWidth = 640, kScreenHeight = 480;
 
 class WebEngine {
  public:
-  // repeating: the clock counts 20 ms per tick from midnight, as the headless runner's, so
-  // that the page and the runner draw the same random numbers (the page's test mode).
+  // repeating: the clock is the run's own, as the headless runner's, so that the page and
+  // the runner draw the same random numbers (the page's test mode).
   explicit WebEngine(bool repeating);
 
   bool Start(const StartupOptions& options);
-  void Tick();
+  TickOutcome Tick();
 
   portable::BmpImageLoader images;
   WebTextCodec codec;

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/display_layout.h"
 #include "engine/input/input_actions.h"
+#include "engine/shell/front_end.h"
 #include "engine/shell/options.h"
 #include "engine/shell/tick.h"
 #include "platform/web/controls_json.h"
@@ -22,6 +24,7 @@ namespace {
 
 std::unique_ptr<tamrik::web::WebEngine> g_engine;
 std::string g_text;  // the last string handed to the page
+bool g_options_asked = false;  // the last tick left the options asked for
 // Where the page shows the canvas in the browser's area (web_lay_out), for the pointer.
 tamrik::CanvasPlacement g_placement;
 constexpr tamrik::Size kCanvas{tamrik::web::kScreenWidth, tamrik::web::kScreenHeight};
@@ -62,12 +65,10 @@ EMSCRIPTEN_KEEPALIVE int web_start(const char* data_dir, const char* slots_dir) 
 
 // One tick of the frame timer; 1 while the game runs.
 EMSCRIPTEN_KEEPALIVE int web_tick() {
-  W().Tick();
-  // The auto-advance key changed the player's choice: it is kept with the other options.
-  if (tamrik::TakeOptionsChanged(W().engine)) {
-    tamrik::SaveOptions(tamrik::OptionsFile(), W().engine.options);
-  }
-  return W().engine.shell.ended ? 0 : 1;
+  const tamrik::TickOutcome next = W().Tick();
+  if (next.options_changed) tamrik::SaveOptions(tamrik::OptionsFile(), W().engine.options);
+  g_options_asked = g_options_asked || next.options_asked;
+  return next.ended ? 0 : 1;
 }
 
 EMSCRIPTEN_KEEPALIVE int web_ended() { return W().engine.shell.ended ? 1 : 0; }
@@ -99,10 +100,7 @@ EMSCRIPTEN_KEEPALIVE void web_wheel(int notches) { tamrik::FormWheel(W().engine,
 // PageDown, A).
 EMSCRIPTEN_KEEPALIVE void web_press_key(int key) {
   if (key < 0 || key > static_cast<int>(tamrik::InputKey::A)) return;
-  try {
-    tamrik::PressKey(W().engine, static_cast<tamrik::InputKey>(key));
-  } catch (const tamrik::ShutdownSignal&) {
-  }
+  tamrik::Deliver([&] { tamrik::PressKey(W().engine, static_cast<tamrik::InputKey>(key)); });
 }
 
 // button: the PadButton's value (A, B, X, Y, Back, Start, LeftShoulder, RightShoulder,
@@ -110,42 +108,39 @@ EMSCRIPTEN_KEEPALIVE void web_press_key(int key) {
 EMSCRIPTEN_KEEPALIVE void web_pad_button(int button, int down) {
   if (button < 0 || button > static_cast<int>(tamrik::PadButton::DpadRight)) return;
   const auto b = static_cast<tamrik::PadButton>(button);
-  try {
+  tamrik::Deliver([&] {
     if (down) {
       tamrik::PressPadButton(W().engine, b);
     } else {
       tamrik::ReleasePadButton(W().engine, b);
     }
-  } catch (const tamrik::ShutdownSignal&) {
-  }
+  });
 }
 
 // stick: 0 left, 1 right; each axis from -1 to 1.
 EMSCRIPTEN_KEEPALIVE void web_pad_stick(int stick, float x, float y) {
-  try {
+  tamrik::Deliver([&] {
     tamrik::MovePadStick(W().engine, stick == 0 ? tamrik::PadStick::Left : tamrik::PadStick::Right,
                          x, y);
-  } catch (const tamrik::ShutdownSignal&) {
-  }
+  });
 }
 
 // 1 when the pad's options button was pressed since the last call.
 EMSCRIPTEN_KEEPALIVE int web_take_options_asked() {
-  return tamrik::TakeOptionsAsked(W().engine) ? 1 : 0;
+  const bool asked = std::exchange(g_options_asked, false) || tamrik::TakeOptionsAsked(W().engine);
+  return asked ? 1 : 0;
 }
 
 // The player acted on a panel control (action: the ControlAction's value).
 EMSCRIPTEN_KEEPALIVE int web_act(const char* name, int action, const char* argument) {
   W().control_changes.Forget();
   if (action < 0 || action > static_cast<int>(tamrik::ControlAction::Change)) return 0;
-  try {
-    return tamrik::ActOnControl(W().engine, name, static_cast<tamrik::ControlAction>(action),
-                                argument)
-               ? 1
-               : 0;
-  } catch (const tamrik::ShutdownSignal&) {
-    return 1;
-  }
+  bool handled = true;  // a control that ended the program was handled
+  tamrik::Deliver([&] {
+    handled = tamrik::ActOnControl(W().engine, name, static_cast<tamrik::ControlAction>(action),
+                                   argument);
+  });
+  return handled ? 1 : 0;
 }
 
 // The player moved the focus to a panel control; the model follows it wherever it goes.
