@@ -67,6 +67,13 @@ std::string ReadSetting(const Installation& where, std::string_view key) {
   return ReadProfileString(where.SettingsFile(), kSettingsSection, key, "x", kBuffer);
 }
 
+std::optional<std::string> InstalledFolder(const Installation& where) {
+  const std::string exe_path = ReadSetting(where, "ExePath");
+  std::error_code ec;
+  if (exe_path == "x" || !fs::exists(exe_path + std::string(EngineFile()), ec)) return std::nullopt;
+  return exe_path;
+}
+
 std::optional<GameId> InstalledGame(const std::string& instdir) {
   if (auto recorded = RecordedGame(instdir)) return recorded;
   for (const Installation& where : {PlayerInstallation(), DemoInstallation()}) {

@@ -47,6 +47,10 @@ std::string DataHome();
 // A key of where's settings file (section TAMRIK); "x" when it has none.
 std::string ReadSetting(const Installation& where, std::string_view key);
 
+// The install folder that where's settings file records, when its engine is still there (an
+// install folder without its engine is an installation that is gone); nullopt when none.
+std::optional<std::string> InstalledFolder(const Installation& where);
+
 // The game an install folder (ending in '/') belongs to: its record, else (an installation
 // from before games were recorded) the game of the medium that the settings file naming
 // that folder records; nullopt when neither tells.

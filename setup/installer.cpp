@@ -12,6 +12,23 @@
 
 namespace tamrik::setup {
 namespace fs = std::filesystem;
+namespace {
+
+// The final question, with one line about the saved games found in the install folder: moved
+// aside (then the folder that holds them), or kept; none when there were none.
+std::string FinishedQuestion(bool kept_saves, const std::string& aside) {
+  std::string saves;
+  if (!aside.empty()) {
+    saves = std::string(kSavesMovedAside) + "\n" + aside + "\n";
+  } else if (kept_saves) {
+    saves = std::string(kSavesKept) + "\n";
+  }
+  std::string question(kFinished);
+  return question.insert(question.find('\n') + 1, saves);
+}
+
+}  // namespace
+
 std::string InstallFolder(std::string chosen) {
   return EnsureSlash(std::move(chosen)) + std::string(kGameFolder);
 }
@@ -138,10 +155,29 @@ bool Installer::StartGame() {
   return launcher.StartGame();
 }
 
+bool Installer::medium_named() const {
+  return medium_ && medium_->origin == MediumOrigin::CommandLine;
+}
+
+void Installer::TellAboutNamedMedium(std::string_view next) {
+  if (!medium_named()) return;
+  const std::optional<std::string> exe_path = InstalledFolder(installation_);
+  if (!exe_path) return;
+  const std::optional<GameId> owner = InstalledGame(*exe_path);
+  const std::string_view what = !owner || !game_   ? kNamedBesideInstalled
+                                : *owner == *game_ ? kNamedSameGame
+                                                   : kNamedOtherGame;
+  dialogs_.Show(DialogKind::Information,
+                std::string(what) + "\n" + *exe_path + "\n" + std::string(next),
+                {DialogButton::OK});
+}
+
 bool Installer::CopyGame() {
   const std::string copy = instdir_ + std::string(kGameCopyFolder);
   std::string reason;
-  switch (CopyGameToDisk(*medium_, copy, progress_, &reason)) {
+  const GameCopyResult result = CopyGameToDisk(*medium_, copy, progress_, &reason);
+  copy_ended_();
+  switch (result) {
     case GameCopyResult::Copied:
       srcdir_ = copy;
       return true;
@@ -172,10 +208,12 @@ Next Installer::Button1Click(const std::string& chosen_folder) {
   // One level only; a folder that cannot be made shows up as the first copy's write error.
   std::error_code ec;
   const bool made = fs::create_directory(instdir_, ec);
-  // Saved games of another game are never taken as this game's: they move aside first.
+  // Saved games of another game are never taken as this game's: they move aside first, and
+  // the slots left become this game's fresh ones.
   std::string aside;
-  if (const std::optional<GameId> owner = InstalledGame(instdir_);
-      owner && game_ && !(*owner == *game_)) {
+  const std::optional<GameId> owner = InstalledGame(instdir_);
+  const bool other_game = owner && game_ && !(*owner == *game_);
+  if (other_game) {
     const std::optional<std::string> moved = MoveSavesAside(instdir_, GameLabel(*owner));
     if (!moved) {
       dialogs_.Show(DialogKind::Error, std::string(kFileError) + "\n" + instdir_,
@@ -196,13 +234,13 @@ Next Installer::Button1Click(const std::string& chosen_folder) {
   } else if (medium_) {
     srcdir_ = medium_->path;
   }
-  int kept = 0;
+  bool kept_saves = false;
   for (const CopyStep& step : CopyPlan(srcdir_, instdir_, engine())) {
-    // The player's saved games stay; a slot that holds none becomes a copy of DATA00.
+    // The player's slots of this game stay; a slot that is not one becomes a copy of DATA00.
     const std::string name = fs::path(step.destination).filename().string();
     const bool player_slot = name >= "DATA01" && name <= "DATA06" && name.size() == 6;
-    if (player_slot && IsValidSlotFile(step.destination)) {
-      ++kept;
+    if (player_slot && !other_game && IsValidSlotFile(step.destination)) {
+      kept_saves = kept_saves || HoldsSavedGame(step.destination);
       continue;
     }
     switch (CopyOneFile(step.source, step.destination, step.executable)) {
@@ -229,13 +267,8 @@ Next Installer::Button1Click(const std::string& chosen_folder) {
     return Next::Stay;
   }
   installed_ = true;
-  std::string finished(kFinished);
-  if (kept > 0) finished.insert(finished.find('\n') + 1, std::string(kSavesKept) + "\n");
-  if (!aside.empty()) {
-    finished.insert(finished.find('\n') + 1, std::string(kSavesMovedAside) + "\n" + aside + "\n");
-  }
-  if (dialogs_.Show(DialogKind::Information, finished, {DialogButton::Yes, DialogButton::No}) ==
-      DialogButton::Yes) {
+  if (dialogs_.Show(DialogKind::Information, FinishedQuestion(kept_saves, aside),
+                    {DialogButton::Yes, DialogButton::No}) == DialogButton::Yes) {
     return StartGame() ? Next::End : Next::Stay;
   }
   return Next::End;

@@ -90,6 +90,9 @@ class Installer {
   void SetMountTable(std::function<std::vector<Volume>()> mounts) { mounts_ = std::move(mounts); }
   // Told how the copy of the game to disk goes; false cancels it.
   void SetCopyProgress(CopyProgress progress) { progress_ = std::move(progress); }
+  // Told when the copy of the game to disk has ended, however it ended, before anything is
+  // said about it.
+  void SetCopyEnded(std::function<void()> ended) { copy_ended_ = std::move(ended); }
 
   // Whether the whole game folder is copied to disk; a disc image always is.
   bool copy_to_disk() const;
@@ -104,6 +107,13 @@ class Installer {
   // Starts the installed game as the launcher does (launcher.h) with this installer's medium;
   // false when nothing is installed.
   bool StartGame();
+  // Whether the player named the medium (on the command line): a request to install it, so
+  // the installer never starts an installed game in its place.
+  bool medium_named() const;
+  // For a named medium whose installation is already made, tells the player what that
+  // installation holds (this same game, another one, or one it cannot tell) and where, then
+  // next: what installing the named medium takes. Says nothing otherwise.
+  void TellAboutNamedMedium(std::string_view next);
   // Reads the free space of the volume whose root is shown in the drive box.
   void UpdateFreeSpace(const std::string& drive_root);
   // The Start button, with the folder selected in the folder list.
@@ -135,6 +145,7 @@ class Installer {
   bool installed_ = false;
   std::function<std::vector<Volume>()> mounts_ = ReadMountTable;
   CopyProgress progress_ = [](std::uint64_t, std::uint64_t) { return true; };
+  std::function<void()> copy_ended_ = [] {};
 };
 
 }  // namespace tamrik::setup

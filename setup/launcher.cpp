@@ -1,7 +1,5 @@
 #include "setup/launcher.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "engine/platform/profile.h"
@@ -11,19 +9,6 @@
 #include "setup/messages.h"
 
 namespace tamrik::setup {
-namespace fs = std::filesystem;
-namespace {
-
-// The install folder that where's settings file records, when its engine is still there.
-std::optional<std::string> InstalledFolder(const Installation& where) {
-  const std::string exe_path = ReadSetting(where, "ExePath");
-  std::error_code ec;
-  // An install folder without its engine is an installation that is gone: install again.
-  if (exe_path == "x" || !fs::exists(exe_path + std::string(EngineFile()), ec)) return std::nullopt;
-  return exe_path;
-}
-
-}  // namespace
 
 Launcher::Launcher(Dialogs& dialogs, ProcessStarter& starter, std::optional<Medium> medium)
     : dialogs_(dialogs), starter_(starter), medium_(std::move(medium)) {}

@@ -35,6 +35,8 @@ constexpr const char* kUsage =
     "\n"
     "Installs the game from its medium into a folder you choose and records it in the\n"
     "settings file MORVANE.INI; once the game is installed, starts it without a window.\n"
+    "A MEDIUM named is always offered for installation, never started in its place: the\n"
+    "form tells what is already installed and where.\n"
     "The medium is, in this order: MEDIUM (a folder holding TAMRIK/, the TAMRIK/ folder\n"
     "itself, or a disc image), the folder TAMRIK/ beside this program, a mounted volume\n"
     "holding TAMRIK/DATA00, the demo title installed with the programs; else a dialog asks.\n"
@@ -97,6 +99,7 @@ int InstallWithoutWindow(const std::string& dir, const std::optional<std::string
   setup::Installer installer(dialogs, starter, medium,
                              setup::EngineSource(ProgramFolder(), medium));
   if (copy) installer.SetCopyToDisk(true);
+  installer.TellAboutNamedMedium(setup::kNamedInstallingNow);
   int shown = -1;
   installer.SetCopyProgress([&shown](std::uint64_t done, std::uint64_t total) {
     const int tenth = total ? static_cast<int>(done * 10 / total) : 10;

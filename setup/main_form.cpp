@@ -173,6 +173,7 @@ TForm1::TForm1(Installer& installer) : installer_(installer) {
   connect(copy_check_, &QCheckBox::clicked, this, [this] { CopyCheckClick(); });
   installer_.SetCopyProgress(
       [this](std::uint64_t done, std::uint64_t total) { return CopyProgress(done, total); });
+  installer_.SetCopyEnded([this] { CloseCopyProgress(); });
   ShowMedium();
 }
 
@@ -208,6 +209,11 @@ bool TForm1::CopyProgress(std::uint64_t done, std::uint64_t total) {
   return !progress_->wasCanceled();
 }
 
+void TForm1::CloseCopyProgress() {
+  delete progress_;
+  progress_ = nullptr;
+}
+
 void TForm1::FillDriveBox() {
   const QSignalBlocker quiet(drive_box_);
   drive_box_->clear();
@@ -221,7 +227,7 @@ bool TForm1::StartGame(bool reinstall) {
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
   }
   UpdateFreeSpace();
-  return !reinstall && installer_.StartGame();
+  return !reinstall && !installer_.medium_named() && installer_.StartGame();
 }
 
 void TForm1::UpdateFreeSpace() {
@@ -259,6 +265,10 @@ void TForm1::RevealCurrent() {
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   button2_->setFocus();
+  if (shown_once_) return;
+  shown_once_ = true;
+  // Once the form is on screen: a medium the player named may already be installed.
+  QTimer::singleShot(0, this, [this] { installer_.TellAboutNamedMedium(kNamedInstallOnForm); });
 }
 
 void TForm1::DirListChange() {
@@ -282,8 +292,7 @@ void TForm1::DriveBoxChange() {
 
 void TForm1::Button1Click() {
   const Next next = installer_.Button1Click(SelectedFolder());
-  delete progress_;
-  progress_ = nullptr;
+  CloseCopyProgress();
   if (next == Next::End) EndInstaller();
 }
 

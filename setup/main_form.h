@@ -22,8 +22,8 @@ class TForm1 final : public QWidget {
   explicit TForm1(Installer& installer);
 
   // Points the folder list at the data folder, centres the form and reads the free space;
-  // then, unless reinstall is asked for, when the game is installed, starts it: true then,
-  // and the form stays unseen.
+  // then, unless reinstall is asked for or the player named a medium to install, when the
+  // game is installed, starts it: true then, and the form stays unseen.
   bool StartGame(bool reinstall = false);
   void UpdateFreeSpace();
   // Shows the installer's medium: the copy check box's state and the space it needs.
@@ -45,6 +45,8 @@ class TForm1 final : public QWidget {
   void CopyCheckClick();
   // The copy's progress window; false when the player cancelled.
   bool CopyProgress(std::uint64_t done, std::uint64_t total);
+  // Closes the progress window once the copy has ended.
+  void CloseCopyProgress();
   void EndInstaller();
   void FillDriveBox();
   // Expands the folders above the current one and scrolls it into view.
@@ -63,6 +65,7 @@ class TForm1 final : public QWidget {
   QPushButton* button2_;
   QCheckBox* copy_check_;
   QProgressDialog* progress_ = nullptr;
+  bool shown_once_ = false;  // what the installer says on the first show is said once
 };
 
 }  // namespace tamrik::setup

@@ -41,4 +41,18 @@ inline constexpr std::string_view kOtherGame =
 inline constexpr std::string_view kSavesMovedAside =
     "このフォルダにあった別のゲームのセーブデータは、次のフォルダに移してあります。";
 
+// A medium the player named whose installation is already made: what it holds, then its
+// install folder, then what installing the named medium takes.
+inline constexpr std::string_view kNamedSameGame =
+    "指定されたゲームは、次のフォルダにすでにインストールしてあります。";
+inline constexpr std::string_view kNamedOtherGame =
+    "指定されたゲームは、次のフォルダにインストールしてある『TAMRIK』とは別のゲームです。";
+// Which game the installation holds cannot be told (it recorded none and its medium is gone).
+inline constexpr std::string_view kNamedBesideInstalled =
+    "次のフォルダには、すでに『TAMRIK』がインストールしてあります。";
+inline constexpr std::string_view kNamedInstallOnForm =
+    "指定されたゲームをインストールするには、インストール先を指定して〔  開始  〕ボタンを押して"
+    "下さい。";
+inline constexpr std::string_view kNamedInstallingNow = "指定されたゲームをインストールします。";
+
 }  // namespace tamrik::setup

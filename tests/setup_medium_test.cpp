@@ -437,6 +437,19 @@ TEST_F(OriginalMedium, ReinstallingKeepsTheSavedGamesAndSaysSo) {
             "すぐに『TAMRIK』を起動しますか？");
 }
 
+TEST_F(OriginalMedium, AReinstallOverSixSavedSlotsKeepsEveryOne) {
+  fs::create_directories(instdir());
+  for (std::uint8_t n = 1; n <= 6; ++n) {
+    test::WriteFile(instdir() + "DATA0" + std::to_string(n), Slot(n));
+  }
+  Installer installer(dialogs_, starter_, Open(Upper()), engine());
+  ASSERT_EQ(Install(installer), Next::End);
+  for (std::uint8_t n = 1; n <= 6; ++n) {
+    EXPECT_EQ(test::ReadFile(instdir() + "DATA0" + std::to_string(n)), Slot(n)) << int{n};
+  }
+  EXPECT_NE(DialogTexts().back().find(kSavesKept), std::string::npos);
+}
+
 TEST_F(OriginalMedium, TheLauncherFollowsAMediumThatMovedAndAsksForOneThatIsGone) {
   test::TempDir volumes;
   const std::string first = volumes.str() + "sr0/", second = volumes.str() + "sr1/";
@@ -632,6 +645,99 @@ TEST_F(OriginalMedium, SavesOfAnotherGameAreMovedAsideNeverKept) {
   EXPECT_FALSE(fs::exists(instdir() + "SAVES-demo-3"));
 }
 
+TEST_F(OriginalMedium, OneGameHasOneFingerprintInEveryForm) {
+  const std::optional<GameId> game = IdentifyGame(Open(Upper()));
+  ASSERT_TRUE(game);
+  EXPECT_FALSE(game->demo);
+  // The folder as disc mounts often show it (all in lower case), and the disc image.
+  EXPECT_EQ(IdentifyGame(Open(LowerCase())), game);
+  EXPECT_EQ(IdentifyGame(Open(Iso())), game);
+  // Another start-up slot, or a scenario file of another size: another game.
+  const std::string other_slot = CopyMedium(Upper(), target_.path() / "slot", false, true);
+  const std::string other_scenario = CopyMedium(Upper(), target_.path() / "snx", false, false);
+  const fs::path scenario = fs::directory_iterator(other_scenario + "TAMRIK/SNX")->path();
+  Bytes longer = test::ReadFile(scenario);
+  longer.push_back(0);
+  test::WriteFile(scenario, longer);
+  for (const std::string& other : {other_slot, other_scenario}) {
+    EXPECT_NE(IdentifyGame(Open(other)), game) << other;
+  }
+}
+
+TEST_F(OriginalMedium, AnInstallationThatRecordedNoGamePlaysOnlyAMediumOfItsKind) {
+  const std::string demo = CopyMedium(Upper(), target_.path() / "demo-medium", true, false);
+  // The player's installation from before games were recorded, with no medium recorded.
+  test::WriteFile(instdir() + std::string(EngineFile()), our_engine_);
+  WriteProfileString(windir_.str() + "MORVANE.INI", "TAMRIK", "ExePath", instdir());
+  struct Case {
+    const char* what;
+    std::string volume;  // the only medium found
+    bool plays;
+  };
+  for (const Case& c : {Case{"the demo title", demo, false}, Case{"a game", Upper(), true}}) {
+    SCOPED_TRACE(c.what);
+    dialogs_.shown.clear();
+    RecordingStarter starter;
+    Installer launcher(dialogs_, starter, std::nullopt, engine());
+    launcher.SetMountTable([&c] { return std::vector<Volume>{{"/dev/sr0", c.volume, "iso9660"}}; });
+    ASSERT_TRUE(launcher.StartGame());
+    EXPECT_EQ(starter.started.size(), c.plays ? 1u : 0u);
+    EXPECT_EQ(DialogTexts(), c.plays ? std::vector<std::string>{}
+                                     : std::vector<std::string>{std::string(kOtherGame)});
+    // Only the medium it plays becomes the installation's game and medium.
+    EXPECT_EQ(RecordedGame(instdir()),
+              c.plays ? IdentifyGame(Open(c.volume)) : std::optional<GameId>());
+    EXPECT_EQ(Setting(kMediumKey), c.plays ? c.volume + "TAMRIK/" : "x");
+  }
+}
+
+// A slot file that an installation made: a copy of a start-up slot, variable 0 not 0.
+Bytes Fresh(std::uint8_t mark) {
+  Bytes b = Slot(mark);
+  b[64] = 1;
+  return b;
+}
+
+TEST_F(OriginalMedium, TheFinalQuestionSaysOneThingAboutTheSaves) {
+  const GameId another{"0123456789abcdef", false};
+  struct Case {
+    const char* what;
+    bool another_game;       // the install folder records another game
+    bool saved;              // DATA01 holds a saved game; the other slots are fresh
+    std::string saves_line;  // "" = none
+  };
+  const std::vector<Case> cases = {
+      {"another game's saves moved aside", true, true,
+       std::string(kSavesMovedAside) + "\n" + instdir() + "SAVES-game-01234567/"},
+      {"another game's slots without saves", true, false, ""},
+      {"this game's saves kept", false, true, std::string(kSavesKept)},
+      {"this game's slots without saves", false, false, ""},
+  };
+  const Bytes startup = test::ReadFile(kDemo + "/DATA00");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(instdir());
+    fs::create_directories(instdir());
+    const auto slot = [&c](std::uint8_t n) { return n == 1 && c.saved ? Slot(n) : Fresh(n); };
+    for (std::uint8_t n = 1; n <= 6; ++n) {
+      test::WriteFile(instdir() + "DATA0" + std::to_string(n), slot(n));
+    }
+    ASSERT_TRUE(RecordGame(instdir(), c.another_game ? another : *IdentifyGame(Open(Upper()))));
+    dialogs_.shown.clear();
+    Installer installer(dialogs_, starter_, Open(Upper()), engine());
+    ASSERT_EQ(Install(installer), Next::End);
+    EXPECT_EQ(DialogTexts().back(), "インストールは正常に終了しました。\n" +
+                                        (c.saves_line.empty() ? "" : c.saves_line + "\n") +
+                                        "すぐに『TAMRIK』を起動しますか？");
+    // Another game's slots all become this game's fresh ones; this game's stay.
+    for (std::uint8_t n = 1; n <= 6; ++n) {
+      EXPECT_EQ(test::ReadFile(instdir() + "DATA0" + std::to_string(n)),
+                c.another_game ? startup : slot(n))
+          << int{n};
+    }
+  }
+}
+
 TEST_F(OriginalMedium, TheScriptedInstallWorksFromAnImageAndTellsWhatAMediumHolds) {
   const std::string setup = TAMRIK_MEDIUM_SETUP;
   const std::string env = "TAMRIK_WINDIR='" + windir_.str() + "' ";
@@ -653,6 +759,16 @@ TEST_F(OriginalMedium, TheScriptedInstallWorksFromAnImageAndTellsWhatAMediumHold
   EXPECT_EQ(Setting("ExePath"), dir + "/TAMRIK/");
   EXPECT_TRUE(fs::is_regular_file(dir + "/TAMRIK/GAME/cg/title.bmp"));
   EXPECT_TRUE(fs::is_regular_file(dir + "/TAMRIK/" + std::string(EngineFile())));
+  // The same medium named again: the command says where it is installed, and installs it.
+  const std::string told = target_.str() + "again.txt";
+  ASSERT_EQ(std::system((env + "'" + setup + "' --install '" + dir + "' '" + Iso() + "' 2>'" +
+                         told + "' >/dev/null")
+                            .c_str()),
+            0);
+  EXPECT_NE(Text(told).find(std::string(kNamedSameGame) + "\n" + dir + "/TAMRIK/\n" +
+                            std::string(kNamedInstallingNow)),
+            std::string::npos)
+      << Text(told);
   // A failure gives a non-zero status: a medium that holds no game.
   EXPECT_NE(std::system((env + "'" + setup + "' --install '" + dir + "2' '" + target_.str() +
                          "' >/dev/null 2>&1")
