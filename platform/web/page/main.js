@@ -202,6 +202,9 @@ function wireInput() {
   let touchDown = false;
   document.addEventListener('pointerdown', unlockSound);
   canvas.addEventListener('pointerdown', (e) => {
+    // The press takes no focus by itself (it is prevented below): a click on the picture
+    // gives the game the keys, wherever the focus stood.
+    giveKeysToGame();
     if (!running) return;
     Module._web_pointer(...pointerAt(e));
     canvas.setPointerCapture(e.pointerId);
@@ -288,11 +291,19 @@ function wireInput() {
   });
 }
 
-// Opens or closes the page's menu (its button tells assistive technology which).
+// The game takes the keys: the canvas holds the focus (keys on the menu's button or in the
+// menu stay there).
+function giveKeysToGame() {
+  canvas.focus({ preventScroll: true });
+}
+
+// Opens or closes the page's menu (its button tells assistive technology which). However it
+// closes, a focus left on its button or inside it goes back to the game.
 function showMenu(shown) {
   document.getElementById('menu').hidden = !shown;
   document.getElementById('menu-button').setAttribute('aria-expanded', String(shown));
   if (shown) listSlots();
+  else if (document.activeElement && document.activeElement.closest('#menu, #menu-button')) giveKeysToGame();
 }
 
 function wireMenu() {
@@ -306,7 +317,6 @@ function wireMenu() {
     if (e.key !== 'Escape' || menu.hidden || document.querySelector('dialog[open]')) return;
     e.stopPropagation();  // the game does not see this Escape
     showMenu(false);
-    menuButton.focus();
   }, true);
   document.addEventListener('pointerdown', (e) => {
     if (!menu.hidden && !e.target.closest('#menu, #menu-button')) showMenu(false);
