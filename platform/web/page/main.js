@@ -401,10 +401,11 @@ async function takeGame(entries) {
   location.reload();
 }
 
-// What the menu says of the browser's keeping of the saves.
+// What the menu says of the browser's keeping of the saves. Some browsers ask the player
+// and answer only once the player has: meanwhile the menu says it waits for that answer.
 const KEEPING_TEXTS = {
   kept: 'セーブの保存: 永続（ブラウザは空き容量が足りなくなっても消しません）',
-  asking: 'セーブの保存: 永続保存の許可を確認中…',
+  asking: 'セーブの保存: 永続保存の許可をブラウザに求め、答えを待っています（ブラウザが尋ねていたら答えてください。それまでは空き容量が足りないとブラウザが消すことがあります）',
   refused: 'セーブの保存: 永続保存は許可されませんでした（空き容量が足りないとブラウザが消すことがあります。ファイルに保存しておいてください）',
   'not-asked': 'セーブの保存: 通常（空き容量が足りないとブラウザが消すことがあります）',
   unsupported: 'セーブの保存: このブラウザは永続保存に対応していません',
@@ -413,6 +414,23 @@ function showKeeping(state) {
   const label = document.getElementById('storage-kept');
   label.textContent = KEEPING_TEXTS[state];
   label.dataset.state = state;
+  offerSlotFile();
+}
+
+// While the browser does not keep the storage for good, the slot file saved last is offered
+// beside what the menu says of it, to be kept as a file.
+let offeredLink = null;
+function offerSlotFile() {
+  const offer = document.getElementById('slot-offer');
+  if (offeredLink) URL.revokeObjectURL(offeredLink);
+  offeredLink = null;
+  const slot = storage.keeping() !== 'kept' && storage.newestSlot(ownGame);
+  offer.hidden = !slot;
+  if (!slot) return;
+  offeredLink = URL.createObjectURL(new Blob([slot.bytes], { type: 'application/octet-stream' }));
+  offer.href = offeredLink;
+  offer.download = slot.name;
+  offer.textContent = `最後のセーブ（${slot.name}）をファイルに保存`;
 }
 
 let slotLinks = [];
@@ -425,6 +443,7 @@ function listSlots() {
   all.href = URL.createObjectURL(new Blob([packSlots(storage.slotSet(ownGame))], { type: 'application/octet-stream' }));
   all.download = ARCHIVE_NAME;
   slotLinks.push(all.href);
+  offerSlotFile();
   for (const { name, bytes } of storage.slots(ownGame)) {
     const a = document.createElement('a');
     a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));

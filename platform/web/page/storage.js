@@ -188,6 +188,22 @@ export function createStorage(Module) {
       return out;
     },
 
+    // The slot file of a game written last, DATA01-DATA06 ({ name, bytes }), or null.
+    newestSlot(ownGame) {
+      let newest = null;
+      let newestTime = -Infinity;
+      for (let n = 1; n <= 6; ++n) {
+        const path = slotPath(ownGame, n);
+        if (!exists(path)) continue;
+        const time = FS.stat(path).mtime.getTime();
+        if (time >= newestTime) {
+          newest = `DATA0${n}`;
+          newestTime = time;
+        }
+      }
+      return newest && { name: newest, bytes: FS.readFile(`${slotsOf(ownGame)}${newest}`) };
+    },
+
     // The six slots DATA01-DATA06 of a game: each its bytes, or null when never saved.
     slotSet(ownGame) {
       return [1, 2, 3, 4, 5, 6].map((n) => (exists(slotPath(ownGame, n)) ? FS.readFile(slotPath(ownGame, n)) : null));
