@@ -135,6 +135,9 @@ function shownArea() {
 // A small screen, or one worked with a finger: panels and message boxes grow for a finger.
 const coarse = window.matchMedia('(pointer: coarse)');
 const SMALL = 450;
+// A screen higher than wide and at most this wide (a phone held upright): the panels leave
+// the picture's scale and layout for one of their own, laid out for a finger (panels.js).
+const NARROW = 600;
 
 // Fits the viewport box to the shown area and the stage into it, where the engine's display
 // layout places the canvas (the whole picture, as large as it fits).
@@ -150,7 +153,8 @@ function layOut() {
   document.body.classList.toggle('touch', touch);
   // Message boxes at the game's scale, and never below the size a finger needs.
   document.body.style.setProperty('--box-scale', String(touch ? Math.max(scale, 1.15) : scale));
-  if (panels) panels.layOut({ width: area.width, height: area.height, left, top, scale, touch });
+  const upright = area.height > area.width && area.width <= NARROW;
+  if (panels) panels.layOut({ width: area.width, height: area.height, left, top, scale, touch, upright });
 }
 
 function wireLayout() {
