@@ -154,7 +154,10 @@ function layOut() {
   // Message boxes at the game's scale, and never below the size a finger needs.
   document.body.style.setProperty('--box-scale', String(touch ? Math.max(scale, 1.15) : scale));
   const upright = area.height > area.width && area.width <= NARROW;
-  if (panels) panels.layOut({ width: area.width, height: area.height, left, top, scale, touch, upright });
+  // Panels leave the page's menu button free (upright, they may reach the shown area's top).
+  const button = document.getElementById('menu-button');
+  const clearTop = button.offsetTop + button.offsetHeight;
+  if (panels) panels.layOut({ width: area.width, height: area.height, left, top, scale, touch, upright, clearTop });
 }
 
 function wireLayout() {

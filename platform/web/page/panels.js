@@ -360,19 +360,20 @@ export function createPanels(stage, act, focused) {
 
   // An open panel on an upright screen: across the shown area's width at one CSS pixel to
   // the pixel (the stage's scale undone), its controls flowing in lines; below the picture
-  // where the space left there holds it, else at the bottom of the shown area (scrolling
-  // within itself what the shown area cannot hold).
+  // where the space left there holds it, else at the bottom of the shown area, below the
+  // page's menu button (scrolling within itself what the shown area cannot hold).
   const flowPanel = (el, b) => {
+    const highest = Math.max(view.clearTop || 0, 0) + UPRIGHT_MARGIN;
     el.classList.add('flow');
     el.style.setProperty('--flow-width', `${view.width - 2 * UPRIGHT_MARGIN}px`);
-    el.style.setProperty('--flow-height', `${view.height - 2 * UPRIGHT_MARGIN}px`);
+    el.style.setProperty('--flow-height', `${view.height - highest - UPRIGHT_MARGIN}px`);
     breakLines(el);
     const height = el.offsetHeight;
     const pictureBottom = view.top + stage.offsetHeight * view.scale;
     const below = view.height - pictureBottom;
     const y = height + 2 * UPRIGHT_MARGIN <= below
       ? pictureBottom + (below - height) / 2
-      : Math.max(UPRIGHT_MARGIN, view.height - UPRIGHT_MARGIN - height);
+      : Math.max(highest, view.height - UPRIGHT_MARGIN - height);
     const dx = (UPRIGHT_MARGIN - view.left) / view.scale - b[0];
     const dy = (y - view.top) / view.scale - b[1];
     el.style.transformOrigin = '0 0';
