@@ -190,18 +190,14 @@ export function createStorage(Module) {
 
     // The slot file of a game written last, DATA01-DATA06 ({ name, bytes }), or null.
     newestSlot(ownGame) {
-      let newest = null;
+      let newest = 0;
       let newestTime = -Infinity;
       for (let n = 1; n <= 6; ++n) {
-        const path = slotPath(ownGame, n);
-        if (!exists(path)) continue;
-        const time = FS.stat(path).mtime.getTime();
-        if (time >= newestTime) {
-          newest = `DATA0${n}`;
-          newestTime = time;
-        }
+        if (!exists(slotPath(ownGame, n))) continue;
+        const time = FS.stat(slotPath(ownGame, n)).mtime.getTime();
+        if (time >= newestTime) [newest, newestTime] = [n, time];
       }
-      return newest && { name: newest, bytes: FS.readFile(`${slotsOf(ownGame)}${newest}`) };
+      return newest ? { name: `DATA0${newest}`, bytes: FS.readFile(slotPath(ownGame, newest)) } : null;
     },
 
     // The six slots DATA01-DATA06 of a game: each its bytes, or null when never saved.
