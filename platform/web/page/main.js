@@ -135,6 +135,9 @@ function shownArea() {
 // A small screen, or one worked with a finger: panels and message boxes grow for a finger.
 const coarse = window.matchMedia('(pointer: coarse)');
 const SMALL = 450;
+// A screen higher than wide and at most this wide (a phone held upright): the panels leave
+// the picture's scale and layout for one of their own, laid out for a finger (panels.js).
+const NARROW = 600;
 
 // Fits the viewport box to the shown area and the stage into it, where the engine's display
 // layout places the canvas (the whole picture, as large as it fits).
@@ -150,7 +153,11 @@ function layOut() {
   document.body.classList.toggle('touch', touch);
   // Message boxes at the game's scale, and never below the size a finger needs.
   document.body.style.setProperty('--box-scale', String(touch ? Math.max(scale, 1.15) : scale));
-  if (panels) panels.layOut({ width: area.width, height: area.height, left, top, scale, touch });
+  const upright = area.height > area.width && area.width <= NARROW;
+  // Panels leave the page's menu button free (upright, they may reach the shown area's top).
+  const button = document.getElementById('menu-button');
+  const clearTop = button.offsetTop + button.offsetHeight;
+  if (panels) panels.layOut({ width: area.width, height: area.height, left, top, scale, touch, upright, clearTop });
 }
 
 function wireLayout() {
@@ -202,6 +209,9 @@ function wireInput() {
   let touchDown = false;
   document.addEventListener('pointerdown', unlockSound);
   canvas.addEventListener('pointerdown', (e) => {
+    // The press takes no focus by itself (it is prevented below): a click on the picture
+    // gives the game the keys, wherever the focus stood.
+    giveKeysToGame();
     if (!running) return;
     Module._web_pointer(...pointerAt(e));
     canvas.setPointerCapture(e.pointerId);
@@ -288,11 +298,19 @@ function wireInput() {
   });
 }
 
-// Opens or closes the page's menu (its button tells assistive technology which).
+// The game takes the keys: the canvas holds the focus (keys on the menu's button or in the
+// menu stay there).
+function giveKeysToGame() {
+  canvas.focus({ preventScroll: true });
+}
+
+// Opens or closes the page's menu (its button tells assistive technology which). However it
+// closes, a focus left on its button or inside it goes back to the game.
 function showMenu(shown) {
   document.getElementById('menu').hidden = !shown;
   document.getElementById('menu-button').setAttribute('aria-expanded', String(shown));
   if (shown) listSlots();
+  else if (document.activeElement && document.activeElement.closest('#menu, #menu-button')) giveKeysToGame();
 }
 
 function wireMenu() {
@@ -306,7 +324,6 @@ function wireMenu() {
     if (e.key !== 'Escape' || menu.hidden || document.querySelector('dialog[open]')) return;
     e.stopPropagation();  // the game does not see this Escape
     showMenu(false);
-    menuButton.focus();
   }, true);
   document.addEventListener('pointerdown', (e) => {
     if (!menu.hidden && !e.target.closest('#menu, #menu-button')) showMenu(false);
@@ -391,10 +408,11 @@ async function takeGame(entries) {
   location.reload();
 }
 
-// What the menu says of the browser's keeping of the saves.
+// What the menu says of the browser's keeping of the saves. Some browsers ask the player
+// and answer only once the player has: meanwhile the menu says it waits for that answer.
 const KEEPING_TEXTS = {
   kept: 'セーブの保存: 永続（ブラウザは空き容量が足りなくなっても消しません）',
-  asking: 'セーブの保存: 永続保存の許可を確認中…',
+  asking: 'セーブの保存: 永続保存の許可をブラウザに求め、答えを待っています（ブラウザが尋ねていたら答えてください。それまでは空き容量が足りないとブラウザが消すことがあります）',
   refused: 'セーブの保存: 永続保存は許可されませんでした（空き容量が足りないとブラウザが消すことがあります。ファイルに保存しておいてください）',
   'not-asked': 'セーブの保存: 通常（空き容量が足りないとブラウザが消すことがあります）',
   unsupported: 'セーブの保存: このブラウザは永続保存に対応していません',
@@ -403,6 +421,23 @@ function showKeeping(state) {
   const label = document.getElementById('storage-kept');
   label.textContent = KEEPING_TEXTS[state];
   label.dataset.state = state;
+  offerSlotFile();
+}
+
+// While the browser does not keep the storage for good, the slot file saved last is offered
+// beside what the menu says of it, to be kept as a file.
+let offeredLink = null;
+function offerSlotFile() {
+  const offer = document.getElementById('slot-offer');
+  if (offeredLink) URL.revokeObjectURL(offeredLink);
+  offeredLink = null;
+  const slot = storage.keeping() !== 'kept' && storage.newestSlot(ownGame);
+  offer.hidden = !slot;
+  if (!slot) return;
+  offeredLink = URL.createObjectURL(new Blob([slot.bytes], { type: 'application/octet-stream' }));
+  offer.href = offeredLink;
+  offer.download = slot.name;
+  offer.textContent = `最後のセーブ（${slot.name}）をファイルに保存`;
 }
 
 let slotLinks = [];
@@ -415,6 +450,7 @@ function listSlots() {
   all.href = URL.createObjectURL(new Blob([packSlots(storage.slotSet(ownGame))], { type: 'application/octet-stream' }));
   all.download = ARCHIVE_NAME;
   slotLinks.push(all.href);
+  offerSlotFile();
   for (const { name, bytes } of storage.slots(ownGame)) {
     const a = document.createElement('a');
     a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));

@@ -3,7 +3,9 @@
 // stage, which scales them with the game's canvas. The player's actions go back to the
 // engine as control actions; the model may refuse one, and every element then takes the
 // model again. On a small or touch screen a panel is drawn larger than the picture's scale,
-// so that a finger can use its buttons, within the part of the screen the browser shows.
+// so that a finger can use its buttons, within the part of the screen the browser shows; on
+// a narrow upright screen (a phone held upright) its controls flow line by line across the
+// screen's width instead, each as large as a finger needs.
 import { codec } from './codec.js';
 import { ControlAction as Action } from './enums.js';
 import { whenIdle } from './idle.js';
@@ -57,6 +59,33 @@ export function readable(text, background) {
 
 // The size a finger needs: a button's smaller side in CSS pixels.
 const FINGER = 40;
+// The margin a panel laid out for an upright screen keeps from the shown area's edges.
+const UPRIGHT_MARGIN = 8;
+
+// A label whose caption stands over controls of the line below it as columns (words apart
+// by runs of spaces).
+const columnCaption = (caption) => /\S {3,}\S/.test(caption);
+
+// The lines of a panel laid out for an upright screen: its visible controls in the model's
+// order, a new line where a control stands below the one before it or to its left; a list or
+// a group box takes a line of its own, a spin edit starts one (the label before it stands
+// over it), and buttons one after another share theirs.
+function flowLines(controls) {
+  const alone = (c) => c.kind === 'list' || c.kind === 'group';
+  // The rows two rectangles take overlap (a rectangle without height takes one pixel's).
+  const sameRow = (a, b) => a[1] < Math.max(b[3], b[1] + 1) && b[1] < Math.max(a[3], a[1] + 1);
+  const lines = [];
+  let before = null;
+  for (const c of controls) {
+    const follows = before && !alone(before) && !alone(c) && c.kind !== 'spin' &&
+      ((before.kind === 'button' && c.kind === 'button') ||
+       (sameRow(before.bounds, c.bounds) && c.bounds[0] >= before.bounds[2] - 2));
+    if (follows) lines[lines.length - 1].push(c.name);
+    else lines.push([c.name]);
+    before = c;
+  }
+  return lines;
+}
 
 export function createPanels(stage, act, focused) {
   const elements = new Map();
@@ -177,13 +206,15 @@ export function createPanels(stage, act, focused) {
   const update = (c) => {
     model.set(c.name, c);
     const el = elements.get(c.name) || make(c);
+    // The model's place, which the style sheet applies unless the panel flows (every control
+    // sets each of these: a custom property would otherwise be its parent's). A control
+    // without a size takes its content's.
     const [left, top, right, bottom] = c.bounds;
-    el.style.left = `${left}px`;
-    el.style.top = `${top}px`;
-    if (right > left) {
-      el.style.width = `${right - left}px`;
-      el.style.height = `${bottom - top}px`;
-    }
+    const sized = right > left;
+    el.style.setProperty('--left', `${left}px`);
+    el.style.setProperty('--top', `${top}px`);
+    el.style.setProperty('--width', sized ? `${right - left}px` : 'auto');
+    el.style.setProperty('--height', sized ? `${bottom - top}px` : 'auto');
     el.hidden = !c.visible;
     el.style.font = `${c.font_bold ? 'bold ' : ''}${c.font_height}px ${c.font_proportional ? 'TamrikPGothic' : 'TamrikGothic'}`;
     el.style.color = readable(c.font_color, panelColour(c));
@@ -195,7 +226,8 @@ export function createPanels(stage, act, focused) {
         el.textContent = c.caption;
         // Runs of spaces are kept: captions line their words up over other controls. A line
         // is the font's height, so that a label as high as its font shows its glyphs whole.
-        el.style.whiteSpace = c.word_wrap ? 'pre-wrap' : 'pre';
+        el.classList.toggle('word-wrap', c.word_wrap);
+        el.classList.toggle('columns', columnCaption(c.caption));
         el.style.lineHeight = c.word_wrap ? '1.15' : '1';
         break;
       case 'button':
@@ -312,16 +344,60 @@ export function createPanels(stage, act, focused) {
     }, { timeout: 500 });
   };
 
+  // Ends each line of a flowing panel with a break (a line of its own in the flex layout).
+  const removeBreaks = (panel) => {
+    for (const old of panel.querySelectorAll(':scope > .line-break')) old.remove();
+  };
+  const breakLines = (panel) => {
+    removeBreaks(panel);
+    const shown = Array.from(panel.children).filter((el) => el.classList.contains('control') && !el.hidden);
+    for (const line of flowLines(shown.map((el) => model.get(el.id)))) {
+      const brk = document.createElement('div');
+      brk.className = 'line-break';
+      elements.get(line[line.length - 1]).after(brk);
+    }
+  };
+
+  // An open panel on an upright screen: across the shown area's width at one CSS pixel to
+  // the pixel (the stage's scale undone), its controls flowing in lines; below the picture
+  // where the space left there holds it, else at the bottom of the shown area, below the
+  // page's menu button (scrolling within itself what the shown area cannot hold).
+  const flowPanel = (el, b) => {
+    const highest = Math.max(view.clearTop || 0, 0) + UPRIGHT_MARGIN;
+    el.classList.add('flow');
+    el.style.setProperty('--flow-width', `${view.width - 2 * UPRIGHT_MARGIN}px`);
+    el.style.setProperty('--flow-height', `${view.height - highest - UPRIGHT_MARGIN}px`);
+    breakLines(el);
+    const height = el.offsetHeight;
+    const pictureBottom = view.top + stage.offsetHeight * view.scale;
+    const below = view.height - pictureBottom;
+    const y = height + 2 * UPRIGHT_MARGIN <= below
+      ? pictureBottom + (below - height) / 2
+      : Math.max(highest, view.height - UPRIGHT_MARGIN - height);
+    const dx = (UPRIGHT_MARGIN - view.left) / view.scale - b[0];
+    const dy = (y - view.top) / view.scale - b[1];
+    el.style.transformOrigin = '0 0';
+    el.style.transform = `translate(${dx}px, ${dy}px) scale(${1 / view.scale})`;
+  };
+
   // Scales each open panel (a control at the stage's top level) by its own transform: at the
   // picture's scale, or on a small or touch screen as large as a finger needs and the shown
   // area holds (never smaller than the picture's scale), about its own centre and moved
-  // into the shown area.
+  // into the shown area; on an upright screen it flows (flowPanel).
   const placePanels = () => {
     if (!view) return;
     nameFieldsSoon();
     for (const el of stage.children) {
       if (!el.classList.contains('control')) continue;
       const b = model.get(el.id).bounds;
+      if (view.upright && !el.hidden) {
+        flowPanel(el, b);
+        continue;
+      }
+      if (el.classList.contains('flow')) {
+        el.classList.remove('flow');
+        removeBreaks(el);
+      }
       const w = b[2] - b[0];
       const h = b[3] - b[1];
       let k = view.scale;

@@ -188,6 +188,18 @@ export function createStorage(Module) {
       return out;
     },
 
+    // The slot file of a game written last, DATA01-DATA06 ({ name, bytes }), or null.
+    newestSlot(ownGame) {
+      let newest = 0;
+      let newestTime = -Infinity;
+      for (let n = 1; n <= 6; ++n) {
+        if (!exists(slotPath(ownGame, n))) continue;
+        const time = FS.stat(slotPath(ownGame, n)).mtime.getTime();
+        if (time >= newestTime) [newest, newestTime] = [n, time];
+      }
+      return newest ? { name: `DATA0${newest}`, bytes: FS.readFile(slotPath(ownGame, newest)) } : null;
+    },
+
     // The six slots DATA01-DATA06 of a game: each its bytes, or null when never saved.
     slotSet(ownGame) {
       return [1, 2, 3, 4, 5, 6].map((n) => (exists(slotPath(ownGame, n)) ? FS.readFile(slotPath(ownGame, n)) : null));

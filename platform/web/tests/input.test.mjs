@@ -4,7 +4,8 @@
 // runner replays. The page's game ends as the runner's does, with the flags and names of the
 // mouse's route; the engine's cursor sprite follows the pointer the keys drive, over the
 // system pointer the page hides; the pad's Start opens the menu, which lists the mapping, and
-// B or Start closes it without reaching the game.
+// B or Start closes it without reaching the game. However the menu closes, and after any
+// click on the picture, the keys reach the game again.
 // Needs TAMRIK_BUILD (the desktop build) and TAMRIK_WEB_PAGE (the browser build's page/).
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -150,6 +151,46 @@ test("the pad's Start opens the page's menu, which lists the keys and the pad; B
   await press('b');
   await driver.advanceTo(tick + 5);
   assert.equal(await page.$('#ConfigPanel:not([hidden])'), null, 'no press reached the game');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('closing the menu in any way, or a click on the picture, gives the keys back to the game', async () => {
+  const errors = [];
+  const page = await open(session.browser, `${session.address}?test`, errors);
+  await page.evaluate(() => window.tamrik.advance(40));  // the title shows
+  const autoAdvance = async () => JSON.parse(await page.evaluate(() => window.tamrik.state())).options.auto_advance;
+  const menuShown = () => page.$eval('#menu', (m) => !m.hidden);
+  const picture = await page.$eval('#screen', (c) => {
+    const r = c.getBoundingClientRect();
+    return [r.left + r.width / 6, r.top + r.height / 2];  // beside the menu
+  });
+  // The game has the keys: the focus stands on none of the menu's controls (where Space and
+  // Enter would press the menu's button again), and A switches the auto-advance.
+  const gameHasKeys = async (how) => {
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', `${how}: the game holds the focus`);
+    const before = await autoAdvance();
+    await page.keyboard.press('a');
+    await page.evaluate(() => window.tamrik.advance(1));  // the tick takes the key
+    assert.equal(await autoAdvance(), !before, `${how}: A reached the game`);
+  };
+  const ways = [
+    ['the menu button', () => page.click('#menu-button')],
+    ['Escape', () => page.keyboard.press('Escape')],
+    ['a click on the picture', () => page.mouse.click(...picture)],
+  ];
+  for (const [how, close] of ways) {
+    await page.click('#menu-button');
+    assert.equal(await menuShown(), true);
+    await close();
+    assert.equal(await menuShown(), false, `${how} closed the menu`);
+    await gameHasKeys(how);
+  }
+  // A click on the picture takes the keys from the menu's button even when the menu is shut.
+  await page.focus('#menu-button');
+  await page.mouse.click(...picture);
+  await gameHasKeys('a click on the picture');
+  assert.equal(await menuShown(), false);
   assert.deepEqual(errors, []);
   await page.close();
 });

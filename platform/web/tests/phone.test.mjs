@@ -1,8 +1,10 @@
 // The page on a phone (390 x 844 CSS pixels, three device pixels to one, touch), held
 // upright and on its side: the whole picture inside what the browser shows, every control of
-// the page within reach, the panels grown for a finger, and the demo's journey (title,
-// messages, the name entries, a choice, saves, a load) played with taps while the volume
-// slider is moved and the phone turned, ending as the runner's replay of the same input.
+// the page within reach, the panels grown for a finger (upright, each panel laid out across
+// the screen with every control at least 44 x 44; on its side, the panel's own layout), and
+// the demo's journey (title, messages, the name entries, a choice, saves, a load) played with
+// taps while the volume slider is moved and the phone turned, ending as the runner's replay
+// of the same input.
 // Needs TAMRIK_BUILD (the desktop build) and TAMRIK_WEB_PAGE (the browser build's page/).
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -83,6 +85,56 @@ function assertReachable(l, where, least = 0) {
   }
 }
 
+// The open panel as the player sees it: its box, the model's controls on it (name, bounds,
+// box), and the boxes of what a finger presses on it.
+function openPanel(page) {
+  return page.evaluate(async () => {
+    const box = (el) => {
+      const r = el.getBoundingClientRect();
+      return { id: el.id || el.className, left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+    };
+    const shown = (el) => el.getClientRects().length > 0 && !el.closest('[hidden]');
+    const panel = Array.from(document.querySelectorAll('#stage > .control')).find(shown);
+    const models = (await window.tamrik.controls()).controls;
+    return {
+      box: box(panel),
+      model: models.find((c) => c.name === panel.id).bounds,
+      controls: models.filter((c) => c.parent === panel.id && c.visible)
+        .map((c) => ({ name: c.name, bounds: c.bounds, box: box(document.getElementById(c.name)) })),
+      targets: Array.from(panel.querySelectorAll(['.control-button', '.control-edit', '.spin-field', '.spin-up',
+        '.spin-down', '.control-radio', '.control-list [data-row]'].join(', '))).filter(shown).map(box),
+      rows: panel.querySelectorAll('.control-list [data-row]').length,
+    };
+  });
+}
+
+// Upright: the panel lies inside the screen across its width, and every control a finger
+// presses (the save list's lines too) is at least 44 x 44 CSS pixels and inside the screen.
+function assertForAFinger(p, viewport, where) {
+  assert.ok(p.box.left >= -0.5 && p.box.top >= -0.5 && p.box.right <= viewport.width + 0.5 &&
+    p.box.bottom <= viewport.height + 0.5, `${where}: the panel ${JSON.stringify(p.box)} lies inside the screen`);
+  assert.ok(p.box.width >= viewport.width - 20, `${where}: the panel is ${p.box.width} px wide`);
+  assert.ok(p.targets.length >= 2, `${where}: ${p.targets.length} controls`);
+  for (const t of p.targets) {
+    assert.ok(t.width >= 43.5 && t.height >= 43.5, `${where}: ${t.id} is ${t.width} x ${t.height}`);
+    assert.ok(t.left >= -0.5 && t.top >= -0.5 && t.right <= viewport.width + 0.5 && t.bottom <= viewport.height + 0.5,
+      `${where}: ${t.id} ${JSON.stringify(t)} lies inside the screen`);
+  }
+}
+
+// On its side: the panel keeps the model's layout, each control at the model's place and
+// size at the panel's one scale.
+function assertModelLayout(p, where) {
+  const k = p.box.width / (p.model[2] - p.model[0]);
+  assert.ok(Math.abs(p.box.height - k * (p.model[3] - p.model[1])) < 1, `${where}: the panel keeps its shape`);
+  for (const c of p.controls) {
+    const want = [p.box.left + k * c.bounds[0], p.box.top + k * c.bounds[1]];
+    if (c.bounds[2] > c.bounds[0]) want.push(k * (c.bounds[2] - c.bounds[0]), k * (c.bounds[3] - c.bounds[1]));
+    const have = [c.box.left, c.box.top, c.box.width, c.box.height].slice(0, want.length);
+    assert.ok(have.every((v, i) => Math.abs(v - want[i]) < 1), `${where}: ${c.name} at ${have}, the model's ${want}`);
+  }
+}
+
 test('the whole picture shows upright, on its side and above the keyboard, and follows a turn', async () => {
   const errors = [];
   const { context, page } = await phonePage(errors, UPRIGHT);
@@ -91,15 +143,16 @@ test('the whole picture shows upright, on its side and above the keyboard, and f
     const l = await layout(page);
     assertWholePictureIn(l, viewport, where);
     assertReachable(l, where, 40);
-    // The menu stands inside the screen (scrolling what does not fit), its buttons for a finger.
+    // The menu stands inside the screen (scrolling what does not fit), its buttons and its
+    // download links for a finger.
     await page.click('#menu-button');
     const menu = await page.$eval('#menu', (m) => {
       const r = m.getBoundingClientRect();
-      const buttons = Array.from(m.querySelectorAll('button')).filter((b) => b.getClientRects().length);
+      const buttons = Array.from(m.querySelectorAll('button, a')).filter((b) => b.getClientRects().length);
       return { bottom: r.bottom, right: r.right, left: r.left, least: Math.min(...buttons.map((b) => b.getBoundingClientRect().height)) };
     });
     assert.ok(menu.left >= 0 && menu.right <= l.width && menu.bottom <= l.height, `${where}: the menu ${JSON.stringify(menu)}`);
-    assert.ok(menu.least >= 40, `${where}: the menu's buttons are ${menu.least} px high`);
+    assert.ok(menu.least >= 40, `${where}: the menu's buttons and links are ${menu.least} px high`);
     await page.keyboard.press('Escape');
   }
   assert.deepEqual(errors, []);
@@ -167,4 +220,52 @@ test('the demo\'s journey plays with taps while the phone is turned and the volu
   assert.deepEqual(gameDifferences(state, reference.state).filter((d) => !pointer(d)), []);
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test('upright, each panel lies across the screen for a finger; on its side it keeps its layout', async () => {
+  const errors = [];
+  // The settings: two right clicks on the title.
+  const { context, page } = await phonePage(errors, UPRIGHT);
+  await page.evaluate(() => window.tamrik.advance(40));
+  for (let i = 0; i < 2; ++i) {
+    await page.mouse.click(195, 422, { button: 'right' });
+    await page.evaluate(() => window.tamrik.advance(2));
+  }
+  await page.waitForSelector('#ConfigPanel:not([hidden])');
+  assertForAFinger(await openPanel(page), UPRIGHT, 'settings upright');
+  await turn(page, SIDEWAYS);
+  assertModelLayout(await openPanel(page), 'settings on its side');
+  await turn(page, UPRIGHT);
+  assertForAFinger(await openPanel(page), UPRIGHT, 'settings upright again');
+  await context.close();
+
+  // The name entry, the save list and the load list on the saves route, played with taps.
+  const r = route(work, 'saves');
+  const lists = r.events.filter((e) => e.verb === 'widget' && e.args[0] === 'SaveList');
+  const stops = {
+    [r.events.find((e) => e.verb === 'widget').tick - 1]: 'name entry',
+    [lists[0].tick - 1]: 'save list',
+    [lists[lists.length - 1].tick - 1]: 'load list',
+  };
+  const other = await phonePage(errors, UPRIGHT);
+  const driver = new Driver(other.page, { ...OFFSET, touch: true });
+  const seen = [];
+  await driver.play(r.events, Math.max(...Object.keys(stops).map(Number)), {
+    nextStop: (t) => Math.min(...Object.keys(stops).map(Number).filter((s) => s >= t), Infinity),
+    at: async (tick) => {
+      if (!stops[tick]) return;
+      const p = await openPanel(other.page);
+      assertForAFinger(p, UPRIGHT, stops[tick]);
+      if (stops[tick] !== 'name entry') assert.equal(p.rows, 6, `${stops[tick]}: the six slots`);
+      seen.push(stops[tick]);
+      if (stops[tick] === 'save list') {
+        await turn(other.page, SIDEWAYS);
+        assertModelLayout(await openPanel(other.page), 'save list on its side');
+        await turn(other.page, UPRIGHT);
+      }
+    },
+  });
+  assert.deepEqual(seen, ['name entry', 'save list', 'load list']);
+  assert.deepEqual(errors, []);
+  await other.context.close();
 });

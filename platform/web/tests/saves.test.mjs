@@ -1,6 +1,8 @@
 // Saves that last: the first save asks the browser to keep the page's storage for good and
-// the menu says what the browser answered; every slot goes out in one file and comes back in
-// one upload, and a truncated or foreign file is refused with its reason and changes nothing.
+// the menu says what the browser answered, or that it waits for the answer, offering the
+// slot file saved last while the storage is not kept; every slot goes out in one file and
+// comes back in one upload, and a truncated or foreign file is refused with its reason and
+// changes nothing.
 // Needs TAMRIK_BUILD (the desktop build) and TAMRIK_WEB_PAGE (the browser build's page/).
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -17,21 +19,26 @@ const session = pageAndBrowser();
 after(() => rmSync(work, { recursive: true, force: true }));
 
 // A page in a profile of its own whose browser answers a request for persistent storage
-// with answer, counting the requests.
+// with answer, counting the requests; with answer null it answers when the page calls
+// window.answerPersist(granted), as a browser that waits for the player does.
 async function pageAnswering(answer, errors) {
   const context = await session.browser.createBrowserContext();
   const opened = await open(context, `${session.address}?test`, errors, null, (page) => page.evaluateOnNewDocument((granted) => {
     window.persistRequests = 0;
     navigator.storage.persisted = async () => false;
-    navigator.storage.persist = async () => {
+    navigator.storage.persist = () => {
       ++window.persistRequests;
-      return granted;
+      return granted === null ? new Promise((resolve) => { window.answerPersist = resolve; }) : Promise.resolve(granted);
     };
   }, answer));
   return { context, page: opened };
 }
 
 const keeping = (page) => page.$eval('#storage-kept', (el) => ({ state: el.dataset.state, text: el.textContent }));
+// The slot file the menu offers beside it: its name, text and bytes, or null.
+const offered = (page) => page.$eval('#slot-offer', async (a) => (a.hidden ? null : {
+  name: a.download, text: a.textContent, bytes: Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer())),
+}));
 
 // The menu's downloads: the file of all slots, and each slot's own file.
 async function downloads(page) {
@@ -46,11 +53,11 @@ async function downloads(page) {
   });
 }
 
-async function upload(page, name, bytes) {
+async function upload(page, name, bytes, input = '#archive-input') {
   const file = path.join(work, name);
   writeFileSync(file, bytes);
   await page.evaluate(() => { document.getElementById('menu-note').textContent = ''; });
-  await (await page.$('#archive-input')).uploadFile(file);
+  await (await page.$(input)).uploadFile(file);
   await page.waitForFunction(() => document.getElementById('menu-note').textContent !== '');
   return page.$eval('#menu-note', (el) => el.textContent);
 }
@@ -66,6 +73,7 @@ test('the first save asks to keep the storage; all slots go out in one file and 
   assert.deepEqual(await keeping(page), {
     state: 'kept', text: 'セーブの保存: 永続（ブラウザは空き容量が足りなくなっても消しません）',
   });
+  assert.equal(await offered(page), null, 'no file offered while the storage is kept');
   const saved = await downloads(page);
   assert.equal(saved.name, 'tamrik-saves.tmks');
   assert.equal(saved.all.length, 6568);
@@ -93,10 +101,39 @@ test('the first save asks to keep the storage; all slots go out in one file and 
   assert.deepEqual(after.slots.DATA01, saved.slots.DATA01);
   assert.equal(await other.page.evaluate(() => window.persistRequests), 1, 'bringing slots in asks too');
   assert.equal((await keeping(other.page)).state, 'refused');
+  assert.equal((await offered(other.page)).bytes.length, 1088, 'a slot file offered while the storage is not kept');
   // They are in the browser's storage: a reload finds them.
   await other.page.reload({ waitUntil: 'load' });
   await other.page.evaluate(() => window.tamrik.ready);
   assert.deepEqual((await downloads(other.page)).all, saved.all);
   assert.deepEqual(errors, []);
   await other.context.close();
+});
+
+test('while the browser has not answered, the menu says it waits and offers the slot file saved last', async () => {
+  const errors = [];
+  const { context, page } = await pageAnswering(null, errors);
+  const slot = (mark) => {
+    const bytes = Buffer.alloc(1088);
+    Buffer.from('Morvane\0').copy(bytes);
+    bytes[600] = mark;
+    return bytes;
+  };
+  // Slot files brought in ask the browser as a save does; DATA02 is written last.
+  await upload(page, 'DATA05', slot(5), '#slot-input');
+  await page.waitForFunction(() => document.getElementById('storage-kept').dataset.state === 'asking');
+  await new Promise((resolve) => setTimeout(resolve, 20));  // a later file time
+  await upload(page, 'DATA02', slot(2), '#slot-input');
+  assert.deepEqual(await keeping(page), {
+    state: 'asking',
+    text: 'セーブの保存: 永続保存の許可をブラウザに求め、答えを待っています（ブラウザが尋ねていたら答えてください。それまでは空き容量が足りないとブラウザが消すことがあります）',
+  });
+  assert.deepEqual(await offered(page), { name: 'DATA02', text: '最後のセーブ（DATA02）をファイルに保存', bytes: Array.from(slot(2)) });
+  assert.equal(await page.evaluate(() => window.persistRequests), 1, 'asked once');
+  // The player answers the browser: the storage is kept, and no file is offered any more.
+  await page.evaluate(() => window.answerPersist(true));
+  await page.waitForFunction(() => document.getElementById('storage-kept').dataset.state === 'kept');
+  assert.equal(await offered(page), null);
+  assert.deepEqual(errors, []);
+  await context.close();
 });
