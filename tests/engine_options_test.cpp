@@ -862,7 +862,10 @@ TEST(OptionsDialog, IsWorkedWithThePadAlone) {
       PadButton::DpadDown, PadButton::DpadRight,                          // wait 10 ms longer
       PadButton::B};
   dialog.ReadPads([&] { return std::exchange(presses, {}); });
-  QTimer::singleShot(5000, &dialog, [&] { dialog.done(-1); });  // the pad could not close it
+  QTimer::singleShot(10000, &dialog, [&] { dialog.done(-1); });  // the pad could not close it
+  // The first pad read is due before the window system has activated the dialog, as on a
+  // loaded machine: the presses still start from its first control.
+  QTest::qSleep(60);
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
   EXPECT_EQ(last.display, DisplayMode::Fit);
   EXPECT_EQ(last.music_volume, 48);
