@@ -291,6 +291,23 @@ def a_small_screen_keeps_the_whole_picture(game):
     game.desktop.xdotool("windowactivate", "--sync", str(notice), check=False)
     game.desktop.xdotool("key", "Return")
     wait_for("the notice closed, the game full screen", game.full_screen)
+    # The same from the options dialog: the notice shows above it, and both close.
+    game.key("F1")
+    wait_for("the options dialog", lambda: len(game.desktop.windows(game.process.pid)) == 2)
+    dialog = [w for w in game.desktop.windows(game.process.pid) if w != main][0]
+    game.desktop.xdotool("windowactivate", "--sync", str(dialog), check=False)
+    game.desktop.xdotool("key", "Tab", "Tab", "Down")  # the window mode: "Desktop window"
+    wait_for("the notice over the dialog", lambda: len(game.desktop.windows(game.process.pid)) == 3)
+    stack = game.desktop.stacking()
+    notice = [w for w in game.desktop.windows(game.process.pid) if w not in (main, dialog)][0]
+    assert stack.index(notice) > stack.index(dialog), "the dialog covers the notice"
+    game.desktop.xdotool("windowactivate", "--sync", str(notice), check=False)
+    game.desktop.xdotool("key", "Return")
+    wait_for("the notice closed", lambda: len(game.desktop.windows(game.process.pid)) == 2)
+    game.desktop.xdotool("windowactivate", "--sync", str(dialog), check=False)
+    game.desktop.xdotool("key", "Escape")
+    wait_for("the dialog closed, the game full screen", game.full_screen)
+    assert "Mode=window" not in options_file(game.settings)
 
 
 def options_dialog_widget_test(binary):
