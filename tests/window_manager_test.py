@@ -5,8 +5,9 @@
 - The options dialog (F1) switches the window mode and stays the window above the game.
 - A window destroyed by another program (not asked to close) ends the game normally.
 - A desktop window resized from outside to the screen's size comes back inside the screen.
-- A 640 x 480 screen cannot hold the whole picture in a framed window: Alt+Enter keeps the
-  game full screen and says why.
+- A 640 x 480 screen cannot hold the whole picture in a framed window: Alt+Enter (or the
+  options dialog, or an options file that asks for a desktop window) keeps the game full
+  screen and says why.
 - The options dialog's widget test on a 640 x 480 and a 1280 x 800 screen: its key list
   shows whole where the screen has room, in Japanese and in English.
 
@@ -310,6 +311,21 @@ def a_small_screen_keeps_the_whole_picture(game):
     assert "Mode=window" not in options_file(game.settings)
 
 
+def a_desktop_window_kept_for_a_larger_screen_starts_full_screen(game):
+    """The options file asks for a desktop window, which a 640 x 480 screen cannot hold."""
+    wait_for("the notice", lambda: len(game.desktop.windows(game.process.pid)) == 2)
+    main = game.window()
+    assert game.desktop.geometry(main) == (0, 0) + game.desktop.screen, "the game is not full screen"
+    assert "Mode=fullscreen" in options_file(game.settings)
+    notice = [w for w in game.desktop.windows(game.process.pid) if w != main][0]
+    game.desktop.xdotool("windowactivate", "--sync", str(notice), check=False)
+    game.desktop.xdotool("key", "Return")
+    wait_for("the notice closed, the game full screen", game.full_screen)
+
+
+a_desktop_window_kept_for_a_larger_screen_starts_full_screen.options = "[Window]\nMode=window\n"
+
+
 def options_dialog_widget_test(binary):
     """The options dialog's widget test (tamrik_tests) on this desktop's screen."""
     def the_options_dialog_shows_its_key_list(desktop):
@@ -341,6 +357,7 @@ def main():
         (a_terminate_signal_ends_the_program, SCREEN, "C.UTF-8"),
         (a_desktop_window_resized_to_the_screen_comes_back_inside, SCREEN, "en_US.UTF-8"),
         (a_small_screen_keeps_the_whole_picture, (640, 480), "ja_JP.UTF-8"),
+        (a_desktop_window_kept_for_a_larger_screen_starts_full_screen, (640, 480), "en_US.UTF-8"),
     ]
     if args.widget_tests:
         dialog_test = options_dialog_widget_test(args.widget_tests)
@@ -355,7 +372,11 @@ def main():
         try:
             desktop = Desktop(root, screen)
             if lang:
-                game = Game(desktop, *install(root, args.binary, args.data, args.slot), lang)
+                program, settings = install(root, args.binary, args.data, args.slot)
+                if hasattr(test, "options"):  # the options file the game finds at start
+                    with open(os.path.join(settings, "tamrik.ini"), "w") as f:
+                        f.write(test.options)
+                game = Game(desktop, program, settings, lang)
                 test(game)
             else:
                 test(desktop)
