@@ -84,46 +84,6 @@ TEST(Screenshot, WritesTheFrontSurfaceUnderAFreshName) {
   EXPECT_EQ(back.pixel(10, 20) & 0xFFFFFF, Rgb(1, 2, 3) & 0xFFFFFF);
 }
 
-TEST(DesktopWindowPlacement, TheFrameStaysInsideTheWorkAreaAndTheClientHoldsThePicture) {
-  const QMargins frame(2, 30, 2, 2);
-  const QRect desktop(0, 0, 1920, 1040);        // a panel below
-  const QRect small(0, 28, 1024, 740);           // a panel above, on a small screen
-  const QRect second(1920, 0, 1280, 1024);       // a second screen right of the first
-  const struct {
-    const char* what;
-    QRect work;
-    QSize wanted, picture;
-    std::optional<QPoint> at;
-    QRect client;
-  } cases[] = {
-      {"first switch: the picture, centred", desktop, {}, {640, 480}, {},
-       {640, 294, 640, 480}},
-      {"first switch at 150 %", desktop, {}, {960, 720}, {}, {480, 174, 960, 720}},
-      {"a small scale keeps room for the panels", desktop, {}, {320, 240}, {},
-       {640, 294, 640, 480}},
-      {"150 % on a small screen: as tall as the work area", small, {}, {960, 720}, {},
-       {32, 58, 960, 708}},
-      {"a window too small grows to the picture", desktop, {400, 300}, {800, 600}, QPoint(100, 100),
-       {100, 100, 800, 600}},
-      {"a window too large shrinks to the work area", small, {2000, 2000}, {640, 480}, {},
-       {2, 58, 1020, 708}},
-      {"a title bar above the screen comes back down", desktop, {1024, 768}, {640, 480},
-       QPoint(300, -20), {300, 30, 1024, 768}},
-      {"a window past the bottom right comes back in", desktop, {1024, 768}, {640, 480},
-       QPoint(1500, 900), {894, 270, 1024, 768}},
-      {"on a second screen", second, {}, {640, 480}, {}, {2240, 286, 640, 480}},
-      {"left of the second screen's work area", second, {800, 600}, {640, 480}, QPoint(1000, 10),
-       {1922, 30, 800, 600}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const QRect client =
-        qt::PlaceDesktopWindow(c.work, frame, c.wanted, qt::SmallestClient(c.picture), c.at);
-    EXPECT_EQ(client, c.client);
-    EXPECT_TRUE(c.work.contains(client.marginsAdded(frame)));
-  }
-}
-
 // Sets an environment variable for the test's length.
 class ScopedEnv {
  public:

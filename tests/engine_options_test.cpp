@@ -28,6 +28,7 @@
 #include "engine/text/choice.h"
 #include "engine/text/message.h"
 #include "platform/qt/options_dialog.h"
+#include "platform/qt/translations.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -814,23 +815,35 @@ TEST(OptionsDialog, TellsWhetherAutoAdvanceRunsOrAClickPausedIt) {
   EXPECT_TRUE(applied[1].auto_advance);
 }
 
-// Opened mid-game: every line of the key list is shown whole, the dialog stays on the
-// screen, and a screen of 800 pixels shows the whole list without scrolling.
-TEST(OptionsDialog, ShowsEveryKeyLineWholeOnTheScreen) {
+// Opened mid-game, in each language the engine speaks: every line of the key list is shown
+// whole, the dialog stays on the screen, and a screen of 768 pixels or more shows the whole
+// list without scrolling. (The window manager test runs this on screens of several sizes.)
+TEST(OptionsDialog, ShowsEveryKeyLineWholeOnTheScreenInEveryLanguage) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no widgets";
-  OptionsDialog dialog(EngineOptions{}, false, [](const EngineOptions&) {}, nullptr);
-  dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  const QRect screen = dialog.screen()->availableGeometry();
-  EXPECT_TRUE(screen.contains(dialog.frameGeometry()))
-      << dialog.frameGeometry().height() << " px high on a screen of " << screen.height();
-  auto* keys = dialog.findChild<QWidget*>("KeyList");
-  ASSERT_NE(keys, nullptr);
-  // A screen this high shows the whole list at once.
-  EXPECT_LE(keys->height(), keys->parentWidget()->height());
-  for (QLabel* line : keys->findChildren<QLabel*>()) {
-    if (!line->wordWrap()) continue;
-    EXPECT_GE(line->height(), line->heightForWidth(line->width())) << line->text().toStdString();
+  Translations translations;
+  for (const QLocale& locale : {QLocale(QLocale::Japanese, QLocale::Japan),
+                                QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    translations.Use(locale);
+    OptionsDialog dialog(
+        EngineOptions{}, false, [](const EngineOptions&) {}, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QRect screen = dialog.screen()->availableGeometry();
+    // A window manager frames and places the dialog once it shows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.contains(dialog.frameGeometry()); }, 5000))
+        << dialog.frameGeometry().height() << " px high on a screen of " << screen.height();
+    auto* keys = dialog.findChild<QWidget*>("KeyList");
+    ASSERT_NE(keys, nullptr);
+    if (dialog.screen()->geometry().height() >= 768) {
+      EXPECT_LE(keys->height(), keys->parentWidget()->height())
+          << "the list scrolls with " << screen.bottom() - dialog.frameGeometry().bottom()
+          << " px of the screen free below the dialog";
+    }
+    for (QLabel* line : keys->findChildren<QLabel*>()) {
+      if (!line->wordWrap()) continue;
+      EXPECT_GE(line->height(), line->heightForWidth(line->width())) << line->text().toStdString();
+    }
   }
 }
 
@@ -849,7 +862,10 @@ TEST(OptionsDialog, IsWorkedWithThePadAlone) {
       PadButton::DpadDown, PadButton::DpadRight,                          // wait 10 ms longer
       PadButton::B};
   dialog.ReadPads([&] { return std::exchange(presses, {}); });
-  QTimer::singleShot(5000, &dialog, [&] { dialog.done(-1); });  // the pad could not close it
+  QTimer::singleShot(10000, &dialog, [&] { dialog.done(-1); });  // the pad could not close it
+  // The first pad read is due before the window system has activated the dialog, as on a
+  // loaded machine: the presses still start from its first control.
+  QTest::qSleep(60);
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
   EXPECT_EQ(last.display, DisplayMode::Fit);
   EXPECT_EQ(last.music_volume, 48);

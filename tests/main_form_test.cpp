@@ -1,8 +1,11 @@
 // The engine's real main window: what its mouse handlers give the tick.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <optional>
@@ -140,6 +143,50 @@ TEST(MainFormMode, AltEnterGivesADesktopWindowOnTheScreenThatHoldsThePicture) {
   const qt::WindowMode kept = qt::LoadWindowMode();
   EXPECT_TRUE(kept.windowed);
   EXPECT_EQ(kept.width, 704);
+  if (old_windir) {
+    ::setenv("TAMRIK_WINDIR", old_windir->c_str(), 1);
+  } else {
+    ::unsetenv("TAMRIK_WINDIR");
+  }
+}
+
+// A scale whose picture the screen's work area cannot hold in a framed window sends the
+// desktop window back to full screen, and a notice says why.
+TEST(MainFormMode, APictureTooLargeForADesktopWindowGoesBackToFullScreenWithANotice) {
+  if (QGuiApplication::primaryScreen()->availableGeometry().width() >= 960) {
+    GTEST_SKIP() << "a screen this wide holds the picture at 150 %";
+  }
+  test::TempDir windir;
+  const std::optional<std::string> old_windir =
+      std::getenv("TAMRIK_WINDIR") ? std::optional<std::string>(std::getenv("TAMRIK_WINDIR"))
+                                   : std::nullopt;
+  ::setenv("TAMRIK_WINDIR", windir.path().c_str(), 1);
+  test::GameFolder game;
+  game.Scenario("INIT", {22});
+  auto h = test::StartEngine(game);
+  {
+    qt::MainForm form;
+    form.Attach(h->engine);
+    form.ShowInMode();
+    QTest::keyClick(&form, Qt::Key_Return, Qt::AltModifier);
+    ASSERT_FALSE(form.isFullScreen());
+    // The notice is answered as soon as it shows.
+    QString notice;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        notice = box->text();
+        box->accept();
+      }
+    });
+    answer.start(10);
+    SetSpinValue(h->engine, "ResoSpin", 150);
+    form.StartTimer();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.isEmpty(); }, 10000));
+    EXPECT_TRUE(notice.startsWith("This screen is too small")) << notice.toStdString();
+    EXPECT_TRUE(form.isFullScreen());
+  }
+  EXPECT_FALSE(qt::LoadWindowMode().windowed);
   if (old_windir) {
     ::setenv("TAMRIK_WINDIR", old_windir->c_str(), 1);
   } else {

@@ -4,14 +4,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
-
-#include <QApplication>
-#include <QTest>
-#include <QTimer>
 
 #include "engine/shell/engine.h"
 #include "engine/text/message.h"
@@ -50,8 +49,13 @@ class SdlPads : public ::testing::Test {
     joystick_ = SDL_JoystickOpen(index_);
     ASSERT_NE(joystick_, nullptr);
     form_->StartTimer();
-    QTest::qWait(100);
-    ASSERT_EQ(engine().shell.MainProc, &PickPressProc);
+    // The window's ticks open the pad plugged in; a press made before would not reach it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          return SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(joystick_)) &&
+                 engine().shell.MainProc == &PickPressProc;
+        },
+        10000));
   }
   void TearDown() override {
     if (joystick_) SDL_JoystickClose(joystick_);
@@ -139,10 +143,16 @@ TEST_F(SdlPads, StartOpensTheOptionsDialogAndBClosesItWithoutReachingTheGame) {
   QString open_dialog;
   bool closed_by_watchdog = false;
   PressAt(SDL_CONTROLLER_BUTTON_START, 0);
-  QTimer::singleShot(600, [&] {
-    if (QWidget* dialog = QApplication::activeModalWidget()) open_dialog = dialog->objectName();
-    PressAt(SDL_CONTROLLER_BUTTON_B, 0);
+  // Once the dialog is open, B is pressed.
+  QTimer opened;
+  QObject::connect(&opened, &QTimer::timeout, [&] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      open_dialog = dialog->objectName();
+      opened.stop();
+      PressAt(SDL_CONTROLLER_BUTTON_B, 0);
+    }
   });
+  opened.start(10);
   // A dialog the pad cannot close is closed after 10 s, and the test fails.
   QTimer::singleShot(10000, [&] {
     if (QWidget* dialog = QApplication::activeModalWidget()) {
@@ -150,11 +160,13 @@ TEST_F(SdlPads, StartOpensTheOptionsDialogAndBClosesItWithoutReachingTheGame) {
       dialog->close();
     }
   });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !open_dialog.isEmpty() && !QApplication::activeModalWidget(); }, 12000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !open_dialog.isEmpty() && !QApplication::activeModalWidget(); }, 12000));
   EXPECT_EQ(open_dialog, "OptionsDialog");
   EXPECT_FALSE(closed_by_watchdog) << "B did not close the options dialog";
   QTest::qWait(150);
-  EXPECT_EQ(engine().shell.MainProc, &PickPressProc) << "no press made in the dialog reaches the game";
+  EXPECT_EQ(engine().shell.MainProc, &PickPressProc)
+      << "no press made in the dialog reaches the game";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <optional>
+#include <utility>
 
 #include "engine/graphics/display.h"
 #include "engine/input/input_actions.h"
@@ -22,6 +23,7 @@
 #include "engine/shell/tick.h"
 #include "platform/qt/lost_window_watch.h"
 #include "platform/qt/options_dialog.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/screenshot.h"
 
 namespace tamrik::qt {
@@ -32,12 +34,10 @@ MainForm::MainForm(const WindowMode& mode) : mode_(mode) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   // The canvas takes the client area's size before the window first shows.
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  client_size_ = mode_.windowed ? PlaceDesktopWindow(screen->availableGeometry(), frame_,
-                                                     QSize(mode_.width, mode_.height),
-                                                     SmallestClientNow(), std::nullopt)
-                                      .size()
-                                : screen->size();
+  smallest_ = SmallestClientNow();
+  client_size_ = mode_.windowed && DesktopWindowFitsNow()
+                     ? DesktopPlace(QSize(mode_.width, mode_.height), std::nullopt).size()
+                     : screen()->size();
   resize(client_size_);
   timer_.setTimerType(Qt::PreciseTimer);
   timer_.setInterval(20);
@@ -108,14 +108,56 @@ void MainForm::ToggleWindowMode() {
 // Hiding the window to change its flags would race the window manager, which may still
 // apply the state of the window it saw unmapped to the one mapped again.
 void MainForm::ShowWindowed() {
+  smallest_ = SmallestClientNow();
+  if (!DesktopWindowFitsNow()) {
+    StayFullScreen();
+    return;
+  }
   setWindowState(Qt::WindowNoState);
   mode_checks_ = kModeChecks;
-  smallest_ = SmallestClientNow();
-  const QRect work = screen()->availableGeometry();
-  setMinimumSize(smallest_.boundedTo(LargestClient(work, frame_)));
-  setGeometry(
-      PlaceDesktopWindow(work, frame_, QSize(mode_.width, mode_.height), smallest_, windowed_at_));
+  setMinimumSize(smallest_);
+  setGeometry(DesktopPlace(QSize(mode_.width, mode_.height), windowed_at_));
   show();
+}
+
+// The screen's work area cannot hold a desktop window that shows the whole picture and
+// every panel inside its frame (a handheld's 640 x 480, a large scale on a small screen):
+// the game plays full screen, and the player is told why once the current event is done.
+void MainForm::StayFullScreen() {
+  mode_.windowed = false;
+  ShowFullScreen();
+  KeepOptions();
+  if (options_dialog_) options_dialog_->ShowWindowMode(false);
+  if (std::exchange(screen_notice_due_, true)) return;
+  QTimer::singleShot(0, this, [this] {
+    // The game stands still while the notice is open, and the pads answer it.
+    const bool running = timer_.isActive();
+    timer_.stop();
+    QWidget* above = QApplication::activeModalWidget();
+    QtDialogs notice(above ? above : this);
+    notice.SetPadPresses([this] { return pads_.TakePressesForBox(); });
+    notice.Show(DialogKind::Information,
+                QCoreApplication::translate("MainForm",
+                                            "This screen is too small for a desktop window that "
+                                            "shows the whole picture, so the game stays in full "
+                                            "screen.")
+                    .toStdString(),
+                {DialogButton::OK});
+    screen_notice_due_ = false;
+    if (running && engine_ && !engine_->shell.ended) timer_.start();
+  });
+}
+
+bool MainForm::DesktopWindowFitsNow() const {
+  return DesktopWindowFits(ToRect(screen()->availableGeometry()), ToFrame(frame_),
+                           ToSize(smallest_));
+}
+
+QRect MainForm::DesktopPlace(QSize wanted, std::optional<QPoint> top_left) const {
+  std::optional<Point> at;
+  if (top_left) at = Point{top_left->x(), top_left->y()};
+  return ToQRect(PlaceDesktopWindow(ToRect(screen()->availableGeometry()), ToFrame(frame_),
+                                    ToSize(wanted), ToSize(smallest_), at));
 }
 
 void MainForm::ShowFullScreen() {
@@ -139,8 +181,7 @@ void MainForm::HoldWindowMode() {
     if (mode_.windowed) {
       if (!isFullScreen()) return;
       setWindowState(Qt::WindowNoState);
-      setGeometry(PlaceDesktopWindow(screen()->availableGeometry(), frame_,
-                                     QSize(mode_.width, mode_.height), smallest_, windowed_at_));
+      setGeometry(DesktopPlace(QSize(mode_.width, mode_.height), windowed_at_));
     } else if (geometry() != whole || !isFullScreen()) {
       setWindowState(windowState() | Qt::WindowFullScreen);
       setGeometry(whole);
@@ -161,17 +202,20 @@ QSize MainForm::SmallestClientNow() const {
 
 void MainForm::FitWindowToScreen(bool keep_centre) {
   if (!mode_.windowed || isFullScreen() || !isVisible()) return;
-  const QRect work = screen()->availableGeometry();
+  if (!DesktopWindowFitsNow()) {
+    StayFullScreen();
+    return;
+  }
   const QRect before = geometry();
-  const QSize size = before.size().expandedTo(smallest_).boundedTo(LargestClient(work, frame_));
+  const QSize size = DesktopPlace(before.size(), before.topLeft()).size();
   // A larger scale grows the window about its centre (the smallest size in force
   // may already have grown it from its top-left corner).
   const QPoint top_left = keep_centre
                               ? before.topLeft() + QPoint((before.width() - size.width()) / 2,
                                                           (before.height() - size.height()) / 2)
                               : before.topLeft();
-  setMinimumSize(smallest_.boundedTo(LargestClient(work, frame_)));
-  const QRect place = PlaceDesktopWindow(work, frame_, size, smallest_, top_left);
+  setMinimumSize(smallest_);
+  const QRect place = DesktopPlace(size, top_left);
   if (place != geometry()) setGeometry(place);
 }
 
@@ -197,6 +241,9 @@ void MainForm::moveEvent(QMoveEvent* event) {
 void MainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   LearnFrame();
+  // A size given from outside (another program, the window manager) that takes the frame
+  // out of the work area is brought back inside it.
+  if (!screen()->availableGeometry().contains(geometry().marginsAdded(frame_))) FitWindowToScreen();
   HoldWindowMode();
   if (event->size() == client_size_) return;
   client_size_ = event->size();
@@ -226,7 +273,9 @@ void MainForm::ShowOptions() {
       options, engine_->reading.paused, [this](const EngineOptions& o) { ApplyPlayerOptions(o); },
       this);
   dialog.ReadPads([this] { return pads_.TakePressesForBox(); });
+  options_dialog_ = &dialog;
   dialog.exec();
+  options_dialog_ = nullptr;
   if (!engine_->shell.ended) timer_.start();
   activateWindow();
   setFocus();

@@ -25,6 +25,7 @@ struct Engine;
 namespace tamrik::qt {
 
 class LostWindowWatch;
+class OptionsDialog;
 
 class MainForm final : public QWidget, public Window, public SystemCursor {
  public:
@@ -68,9 +69,14 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   void ToggleWindowMode();
   void ShowWindowed();
   void ShowFullScreen();
+  void StayFullScreen();
   // The desktop window: its smallest client area follows the picture's scale, and its frame
   // is kept inside the screen's work area.
   QSize SmallestClientNow() const;
+  // Whether the work area holds the desktop window with the smallest client area in force.
+  bool DesktopWindowFitsNow() const;
+  // The desktop window's client rectangle for a size and a client position wanted.
+  QRect DesktopPlace(QSize wanted, std::optional<QPoint> top_left) const;
   // Keeps the frame inside the work area and the client area at least the smallest; with
   // keep_centre (a new scale) the window stays centred where it was.
   void FitWindowToScreen(bool keep_centre = false);
@@ -104,6 +110,8 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   // How many more times the window is asked again for the mode chosen (HoldWindowMode).
   static constexpr int kModeChecks = 8;
   int mode_checks_ = 0;
+  bool screen_notice_due_ = false;  // the notice that the screen is too small is posted or open
+  OptionsDialog* options_dialog_ = nullptr;  // while the options dialog is open
 };
 
 class RealClock final : public Clock {

@@ -1,6 +1,7 @@
 #include "platform/qt/options_dialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -40,11 +43,15 @@ constexpr KeyHelp kKeys[] = {
                        "it, A goes on)")},
     {QT_TRANSLATE_NOOP("EngineKeys", "Ctrl"), QT_TRANSLATE_NOOP("EngineKeys", "fast-forward")},
     {QT_TRANSLATE_NOOP("EngineKeys", "Enter, Space; pad A"),
-     QT_TRANSLATE_NOOP("EngineKeys", "a left click where the pointer stands: the message goes on, the line or region is chosen, the panel's control acts")},
+     QT_TRANSLATE_NOOP("EngineKeys",
+                       "a left click where the pointer stands: the message goes on, the line or "
+                       "region is chosen, the panel's control acts")},
     {QT_TRANSLATE_NOOP("EngineKeys", "Esc, Backspace; pad B"),
      QT_TRANSLATE_NOOP("EngineKeys", "a right click (the picture view)")},
     {QT_TRANSLATE_NOOP("EngineKeys", "Arrow keys; D-pad, left stick"),
-     QT_TRANSLATE_NOOP("EngineKeys", "the pointer jumps to the next choice line, picture region or panel control")},
+     QT_TRANSLATE_NOOP(
+         "EngineKeys",
+         "the pointer jumps to the next choice line, picture region or panel control")},
     {QT_TRANSLATE_NOOP("EngineKeys", "Right stick"),
      QT_TRANSLATE_NOOP("EngineKeys", "moves the pointer freely")},
     {QT_TRANSLATE_NOOP("EngineKeys", "Pad X, Y, Start"),
@@ -154,7 +161,7 @@ OptionsDialog::OptionsDialog(const EngineOptions& options, bool paused,
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
-  layout->addWidget(keys);
+  layout->addWidget(keys, 1);  // the height beyond the controls' own goes to the key list
   layout->addWidget(buttons);
 
   volume_label_->setText(QString("%1 %").arg(options.music_volume));
@@ -170,35 +177,68 @@ OptionsDialog::OptionsDialog(const EngineOptions& options, bool paused,
   }
 }
 
-// The dialog opens wide enough for most key lines to fit on one line or two, and as high as
-// its whole key list then needs, within the screen (less the window frame); on a smaller
-// screen the list scrolls.
+// The dialog opens wide enough for most key lines to fit on one line or two. Its height
+// waits for the show (ShowKeyListWhole), when the translated texts are laid out.
 void OptionsDialog::FitToScreen() {
-  constexpr int kFrameAllowance = 48;  // a title bar and borders, unknown until shown
   constexpr int kCharsWide = 90;
   ensurePolished();
-  const QRect screen = (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
-  const int width = std::min(std::max(sizeHint().width(), fontMetrics().averageCharWidth() * kCharsWide),
-                             screen.width());
-  // The list's width in a dialog this wide: the margins around it taken off. (The child
-  // widgets are laid out only once shown, so the list cannot be asked its width yet.)
-  const auto across = [](const QMargins& m) { return m.left() + m.right(); };
-  const QWidget* box = key_scroll_->parentWidget();
-  const int list_width = width - across(layout()->contentsMargins()) - across(box->contentsMargins()) -
-                         across(box->layout()->contentsMargins()) - 2 * key_scroll_->frameWidth();
-  const int list_height = key_list_->heightForWidth(list_width);
-  // The whole dialog with the list shown whole.
-  key_scroll_->setMinimumHeight(list_height);
-  const int whole = layout()->totalSizeHint().height();
-  key_scroll_->setMinimumHeight(0);
-  resize(width, std::min(whole, screen.height() - kFrameAllowance));
+  const int width =
+      std::min(std::max(sizeHint().width(), fontMetrics().averageCharWidth() * kCharsWide),
+               AvailableRoom().width());
+  resize(width, std::min(sizeHint().height(), AvailableRoom().height()));
+}
+
+// The room for the dialog's client area on its screen: the work area less a title bar and
+// borders, unknown until the window manager has framed the dialog.
+QSize OptionsDialog::AvailableRoom() const {
+  constexpr int kFrameAllowance = 48;
+  const QScreen* on = parentWidget() ? parentWidget()->screen() : screen();
+  const QRect work = on->availableGeometry();
+  return {work.width(), std::max(1, work.height() - kFrameAllowance)};
+}
+
+// Once laid out, the dialog takes the height at which its key list shows whole (the whole
+// list at the list's width without a scroll bar), within the room on the screen; on a
+// smaller screen the list scrolls.
+void OptionsDialog::ShowKeyListWhole() {
+  const int list_width = key_scroll_->width() - 2 * key_scroll_->frameWidth();
+  const int shown = key_scroll_->height() - 2 * key_scroll_->frameWidth();
+  const int wanted = height() + key_list_->heightForWidth(list_width) - shown;
+  const int height =
+      std::min(std::max(wanted, minimumSizeHint().height()), AvailableRoom().height());
+  // The scroll bar that the first layout showed narrowed the list (and so made it higher):
+  // at the new height the list is measured again at its whole width.
+  key_scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  resize(width(), height);
+  key_scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void OptionsDialog::showEvent(QShowEvent* event) {
+  // Before the dialog places itself over its parent, so that it is placed at its final size.
+  if (!event->spontaneous()) ShowKeyListWhole();
+  QDialog::showEvent(event);
 }
 
 void OptionsDialog::ReadPads(PadPressSource source) {
-  pads_ = std::make_unique<PadPressTimer>(std::move(source), [this](PadButton b) { AnswerPad(b); });
+  if (!source) return;
+  // A box opened over the dialog reads the pad for itself meanwhile.
+  auto while_on_top = [this, source = std::move(source)] {
+    return QApplication::activeModalWidget() == this ? source() : std::vector<PadButton>{};
+  };
+  pads_ = std::make_unique<PadPressTimer>(std::move(while_on_top),
+                                          [this](PadButton b) { AnswerPad(b); });
+}
+
+void OptionsDialog::ShowWindowMode(bool windowed) {
+  options_.windowed = windowed;
+  const QSignalBlocker quiet(window_);
+  window_->setCurrentIndex(windowed ? 1 : 0);
 }
 
 void OptionsDialog::AnswerPad(PadButton pressed) {
+  // A press read before the window system has activated the dialog finds no control with
+  // the focus yet: the first control takes it, as the activation would give it.
+  if (!focusWidget()) focusNextPrevChild(true);
   QWidget* focused = focusWidget();
   // A key press and release on the focused control, as the keyboard would give them.
   const auto key = [focused](Qt::Key k) {

@@ -32,12 +32,20 @@ class OptionsDialog final : public QDialog {
   // and down move between the controls, left and right change the one with the focus, A
   // ticks a box or presses a button, B or Start closes the dialog.
   void ReadPads(PadPressSource source);
+  // The game's window went to this mode by itself (a screen too small for a desktop window):
+  // the window control shows it, as the current choice.
+  void ShowWindowMode(bool windowed);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   void AnswerPad(PadButton pressed);
   void Changed();
   void ShowAutoAdvanceState();
   void FitToScreen();
+  QSize AvailableRoom() const;
+  void ShowKeyListWhole();
 
   EngineOptions options_;
   bool paused_;

@@ -1,7 +1,8 @@
 // Whether the engine plays full screen, as the original did, or in a desktop window, and
 // where the desktop window stands. The player's choice is the window's part of the engine's
 // options (engine/shell/options.h), which alone reads and writes the options file; the
-// smallest client area is the display layout's (engine/graphics/display_layout.h).
+// smallest client area is the display layout's (engine/graphics/display_layout.h), and its
+// place on the screen the window placement's (engine/graphics/window_placement.h).
 #pragma once
 
 #include <QMargins>
@@ -10,6 +11,7 @@
 #include <QSize>
 #include <optional>
 
+#include "engine/graphics/window_placement.h"
 #include "engine/shell/options.h"
 
 namespace tamrik::qt {
@@ -29,12 +31,11 @@ WindowMode LoadWindowMode();
 // The smallest client area of the desktop window for a picture of this size on it in the
 // display mode (SmallestClient of the display layout).
 QSize SmallestClient(QSize picture, DisplayMode mode = DisplayMode::Original);
-// The largest client area whose frame fits the screen's work area.
-QSize LargestClient(const QRect& work_area, const QMargins& frame);
-// The client rectangle (screen coordinates) of the desktop window: the size wanted (0 x 0:
-// the smallest), no smaller than the smallest and no larger than the largest client area,
-// at the client position wanted or else centred. The frame always stays inside the work area.
-QRect PlaceDesktopWindow(const QRect& work_area, const QMargins& frame, QSize wanted,
-                         QSize smallest, std::optional<QPoint> top_left);
+// Qt's values and the core's, for the desktop window's placement rules
+// (engine/graphics/window_placement.h).
+Rect ToRect(const QRect& rect);
+QRect ToQRect(const Rect& rect);
+FrameMargins ToFrame(const QMargins& margins);
+Size ToSize(QSize size);
 
 }  // namespace tamrik::qt

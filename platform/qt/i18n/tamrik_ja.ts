@@ -109,6 +109,13 @@
     </message>
 </context>
 <context>
+    <name>MainForm</name>
+    <message>
+        <source>This screen is too small for a desktop window that shows the whole picture, so the game stays in full screen.</source>
+        <translation>この画面はウィンドウで絵の全体を表示するには小さすぎるため、フルスクリーンのままにします。</translation>
+    </message>
+</context>
+<context>
     <name>OptionsDialog</name>
     <message>
         <source>tamrik options</source>
