@@ -19,6 +19,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string_view>
+
+#include "engine/shell/options_table.h"
 
 namespace tamrik::qt {
 namespace {
@@ -108,7 +111,8 @@ OptionsDialog::OptionsDialog(const EngineOptions& options, bool paused,
 
   volume_ = new QSlider(Qt::Horizontal, this);
   volume_->setObjectName("VolumeSlider");
-  volume_->setRange(0, 100);
+  const OptionSpec& volume = OptionSpecOf("MusicVolume");
+  volume_->setRange(volume.min, volume.max);
   volume_->setValue(options.music_volume);
   volume_label_ = new QLabel(this);
   volume_label_->setMinimumWidth(volume_label_->fontMetrics().horizontalAdvance("100 %"));
@@ -124,17 +128,17 @@ OptionsDialog::OptionsDialog(const EngineOptions& options, bool paused,
   auto_state_ = new QLabel(this);
   auto_state_->setObjectName("AutoAdvanceState");
   form->addRow(QString(), auto_state_);
-  const auto ms_spin = [this](const char* name, int value) {
+  const auto ms_spin = [this](const char* name, std::string_view key, int value) {
     auto* spin = new QSpinBox(this);
     spin->setObjectName(name);
-    spin->setRange(kMinAutoMs, kMaxAutoMs);
+    spin->setRange(OptionSpecOf(key).min, OptionSpecOf(key).max);
     spin->setSingleStep(10);
     spin->setSuffix(tr(" ms"));
     spin->setValue(value);
     return spin;
   };
-  auto_base_ = ms_spin("AutoBaseSpin", options.auto_base_ms);
-  auto_char_ = ms_spin("AutoCharSpin", options.auto_char_ms);
+  auto_base_ = ms_spin("AutoBaseSpin", "AutoBaseMs", options.auto_base_ms);
+  auto_char_ = ms_spin("AutoCharSpin", "AutoCharMs", options.auto_char_ms);
   form->addRow(tr("Wait at least"), auto_base_);
   form->addRow(tr("plus per character"), auto_char_);
 

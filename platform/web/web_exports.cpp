@@ -15,6 +15,7 @@
 #include "engine/input/input_actions.h"
 #include "engine/shell/front_end.h"
 #include "engine/shell/options.h"
+#include "engine/shell/options_table.h"
 #include "engine/shell/tick.h"
 #include "platform/web/controls_json.h"
 #include "platform/web/web_engine.h"
@@ -216,7 +217,8 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* web_front() {
 EMSCRIPTEN_KEEPALIVE int web_volume() { return W().engine.options.music_volume; }
 EMSCRIPTEN_KEEPALIVE void web_set_volume(int percent) {
   tamrik::EngineOptions options = W().engine.options;
-  options.music_volume = std::clamp(percent, 0, 100);
+  const tamrik::OptionSpec& volume = tamrik::OptionSpecOf("MusicVolume");
+  options.music_volume = std::clamp(percent, volume.min, volume.max);
   tamrik::ApplyOptions(W().engine, options);
   tamrik::SaveOptions(tamrik::OptionsFile(), options);
 }
