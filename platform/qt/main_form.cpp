@@ -40,7 +40,7 @@ MainForm::MainForm(const WindowMode& mode) : mode_(mode) {
                      : screen()->size();
   resize(client_size_);
   timer_.setTimerType(Qt::PreciseTimer);
-  timer_.setInterval(20);
+  timer_.setInterval(kTickMilliseconds);
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
   qApp->installEventFilter(this);
   lost_watch_ = std::make_unique<LostWindowWatch>(*this, [this] { WindowLost(); });
@@ -53,10 +53,7 @@ MainForm::~MainForm() = default;
 void MainForm::WindowLost() {
   timer_.stop();
   if (engine_ && !engine_->shell.ended) {
-    try {
-      Shutdown(*engine_);
-    } catch (const ShutdownSignal&) {
-    }
+    Deliver([this] { Shutdown(*engine_); });
   }
   QApplication::exit(engine_ ? engine_->shell.exit_code : 0);
 }
@@ -301,9 +298,9 @@ void MainForm::Quit(int exit_code) {
 }
 
 int MainForm::ShowCursor(bool show) {
-  cursor_count_ += show ? 1 : -1;
-  setCursor(cursor_count_ >= 0 ? Qt::ArrowCursor : Qt::BlankCursor);
-  return cursor_count_;
+  const int count = cursor_count_.Change(show);
+  setCursor(cursor_count_.Visible() ? Qt::ArrowCursor : Qt::BlankCursor);
+  return count;
 }
 
 Point MainForm::Position() const {
@@ -347,15 +344,15 @@ void MainForm::Tick() {
   if (!engine_->shell.in_tick) pads_.Poll(*engine_);
   EndIfShutDown();
   if (engine_->shell.ended) return;
-  TimerTimer(*engine_);
+  const TickOutcome next = RunTick(*engine_);
   // The auto-advance key changed the player's choice: it is kept at once.
-  if (TakeOptionsChanged(*engine_)) KeepOptions();
-  // The pad's options button asked for the options dialog.
-  if (TakeOptionsAsked(*engine_) && !engine_->shell.ended) ShowOptions();
+  if (next.options_changed) KeepOptions();
+  if (next.options_asked) ShowOptions();
   EndIfShutDown();
-  if (views_ && !engine_->shell.ended) views_->Sync();
+  if (engine_->shell.ended) return;
+  if (views_ && next.SyncPanels()) views_->Sync();
   // A larger scale makes the desktop window at least as large as the picture.
-  if (mode_.windowed && !engine_->shell.ended && SmallestClientNow() != smallest_) {
+  if (mode_.windowed && SmallestClientNow() != smallest_) {
     smallest_ = SmallestClientNow();
     FitWindowToScreen(true);
   }
@@ -461,10 +458,7 @@ void MainForm::keyReleaseEvent(QKeyEvent* event) {
 void MainForm::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (!engine_) return;
-  try {
-    FormCloseQuery(*engine_);
-  } catch (const ShutdownSignal&) {
-  }
+  Deliver([this] { FormCloseQuery(*engine_); });
   EndIfShutDown();
 }
 

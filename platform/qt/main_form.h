@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "engine/platform/platform.h"
+#include "engine/shell/front_end.h"
 #include "engine/shell/options.h"
 #include "platform/qt/panel_views.h"
 #include "platform/qt/window_mode.h"
@@ -96,7 +97,7 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   std::unique_ptr<LostWindowWatch> lost_watch_;
   QTimer timer_;
   sdl::Pads pads_;  // gamepads, read at each tick
-  int cursor_count_ = 0;
+  CursorShowCount cursor_count_;
   QSize client_size_;
   // Where the pointer is, from the mouse events of the application's widgets; asking the
   // display server on every tick would cost a round trip.

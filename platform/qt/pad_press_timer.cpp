@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/shell/front_end.h"
+
 namespace tamrik::qt {
 
 PadPressTimer::PadPressTimer(PadPressSource source, std::function<void(PadButton)> answer) {
@@ -10,7 +12,7 @@ PadPressTimer::PadPressTimer(PadPressSource source, std::function<void(PadButton
                    [source = std::move(source), answer = std::move(answer)] {
                      for (PadButton b : source()) answer(b);
                    });
-  timer_.start(20);
+  timer_.start(kTickMilliseconds);
 }
 
 }  // namespace tamrik::qt
