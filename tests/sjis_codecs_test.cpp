@@ -25,13 +25,10 @@ std::string Bytes(const QJsonValue& hex) {
 TEST(SjisCodecs, TheDesktopDecodesTheTable) {
   qt::QtTextCodec codec;
   const QJsonObject table = Table();
+  ASSERT_FALSE(table["decode"].toArray().isEmpty());
   for (const QJsonValue c : table["decode"].toArray()) {
     SCOPED_TRACE(c["what"].toString().toStdString());
     EXPECT_EQ(codec.SjisToUtf8(Bytes(c["sjis"])), c["text"].toString().toStdString());
-  }
-  for (const QJsonValue c : table["undecodable"].toArray()) {
-    SCOPED_TRACE(c["what"].toString().toStdString());
-    EXPECT_NE(codec.SjisToUtf8(Bytes(c["sjis"])).find("\uFFFD"), std::string::npos);
   }
 }
 

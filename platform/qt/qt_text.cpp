@@ -10,10 +10,37 @@
 
 namespace tamrik::qt {
 
+namespace {
+
+// The text of Shift-JIS bytes; unset when a byte does not decode.
+std::optional<QString> Decoded(std::string_view sjis) {
+  QStringDecoder decoder("Shift_JIS", QStringConverter::Flag::Stateless);
+  QString text = decoder.decode(QByteArrayView(sjis.data(), static_cast<qsizetype>(sjis.size())));
+  if (decoder.hasError()) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
 std::string QtTextCodec::SjisToUtf8(std::string_view sjis) {
-  QStringDecoder decoder("Shift_JIS");
-  const QString text = decoder.decode(QByteArrayView(sjis.data(), static_cast<qsizetype>(sjis.size())));
-  return text.toStdString();
+  if (const auto text = Decoded(sjis)) return text->toStdString();
+  // Qt marks a byte it cannot decode with U+001A and drops a lead byte at the end; the
+  // engine shows U+FFFD for each, as the browser's decoder does. Character by character:
+  std::string out;
+  for (std::size_t i = 0; i < sjis.size();) {
+    const auto b = static_cast<std::uint8_t>(sjis[i]);
+    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    std::size_t length = lead && i + 1 < sjis.size() ? 2 : 1;
+    if (const auto c = Decoded(sjis.substr(i, length))) {
+      out += c->toStdString();
+    } else {
+      out += "\uFFFD";
+      // An ASCII byte after a lead byte is a character of its own.
+      if (length == 2 && static_cast<std::uint8_t>(sjis[i + 1]) < 0x80) length = 1;
+    }
+    i += length;
+  }
+  return out;
 }
 
 std::optional<std::string> QtTextCodec::Utf8ToSjis(std::string_view utf8) {
