@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/input/modal_pad.h"
 #include "engine/shell/options_table.h"
 
 namespace tamrik::qt {
@@ -252,27 +253,30 @@ void OptionsDialog::AnswerPad(PadButton pressed) {
     QCoreApplication::sendEvent(focused, &press);
     QCoreApplication::sendEvent(focused, &release);
   };
-  // Right goes to the next item of a list and down the key list; it raises a value.
+  // Raising goes to the next item of a list and down the key list. A button has no value:
+  // raising and lowering move the focus on and back.
   const bool downward = qobject_cast<QComboBox*>(focused) || focused == key_scroll_;
-  switch (pressed) {
-    case PadButton::B:
-    case PadButton::Start:
+  auto* button = qobject_cast<QAbstractButton*>(focused);
+  switch (const ModalPadAction action = ModalPadActionOf(pressed)) {
+    case ModalPadAction::Close:
       reject();
       break;
-    case PadButton::A:
-      if (auto* button = qobject_cast<QAbstractButton*>(focused)) button->click();
+    case ModalPadAction::Press:
+      if (button) button->click();
       break;
-    case PadButton::DpadUp:
-    case PadButton::DpadDown:
-      focusNextPrevChild(pressed == PadButton::DpadDown);
+    case ModalPadAction::Next:
+    case ModalPadAction::Previous:
+      focusNextPrevChild(action == ModalPadAction::Next);
       break;
-    case PadButton::DpadRight:
-      key(downward ? Qt::Key_Down : Qt::Key_Up);
+    case ModalPadAction::Raise:
+    case ModalPadAction::Lower:
+      if (button && !qobject_cast<QCheckBox*>(button)) {
+        focusNextPrevChild(action == ModalPadAction::Raise);
+      } else {
+        key((action == ModalPadAction::Raise) == downward ? Qt::Key_Down : Qt::Key_Up);
+      }
       break;
-    case PadButton::DpadLeft:
-      key(downward ? Qt::Key_Up : Qt::Key_Down);
-      break;
-    default:
+    case ModalPadAction::None:
       break;
   }
 }

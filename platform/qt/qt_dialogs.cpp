@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "engine/input/modal_pad.h"
+
 namespace tamrik::qt {
 namespace {
 
@@ -20,29 +22,29 @@ QMessageBox::StandardButton ToQt(DialogButton b) {
   return QMessageBox::Ok;
 }
 
-// A pad button's meaning in an open box: A presses the focused button, B closes the box
-// without one (its last button, Cancel or No, or OK), the D-pad moves the focus between the
-// buttons in their order on screen.
+// A pad button in an open box, by the rule of every modal box: its buttons have no value, so
+// the D-pad moves the focus between them in their order on screen.
 void AnswerByPad(QMessageBox& box, PadButton pressed) {
   QList<QAbstractButton*> shown = box.buttons();
   std::sort(shown.begin(), shown.end(),
             [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
   auto* focused = qobject_cast<QAbstractButton*>(box.focusWidget());
   const qsizetype at = focused ? shown.indexOf(focused) : -1;
-  switch (pressed) {
-    case PadButton::A:
+  const ModalPadAction action = ModalPadActionOf(pressed);
+  switch (action) {
+    case ModalPadAction::Press:
       if (at >= 0) focused->click();
       else if (box.defaultButton()) box.defaultButton()->click();
       break;
-    case PadButton::B:
+    case ModalPadAction::Close:
       box.reject();
       break;
-    case PadButton::DpadLeft:
-    case PadButton::DpadUp:
-    case PadButton::DpadRight:
-    case PadButton::DpadDown: {
+    case ModalPadAction::Next:
+    case ModalPadAction::Previous:
+    case ModalPadAction::Raise:
+    case ModalPadAction::Lower: {
       if (shown.isEmpty()) break;
-      const bool back = pressed == PadButton::DpadLeft || pressed == PadButton::DpadUp;
+      const bool back = action == ModalPadAction::Previous || action == ModalPadAction::Lower;
       const qsizetype n = shown.size();
       const qsizetype next = at < 0 ? 0 : (at + (back ? n - 1 : 1)) % n;
       shown[next]->setFocus(Qt::OtherFocusReason);
