@@ -12,7 +12,8 @@ set(PAGE_ENUMS
   "engine/shell/controls.h:ControlAction"
   "engine/shell/engine.h:EngineKey"
   "engine/shell/tick.h:MouseButton"
-  "engine/input/input_names.h:InputKey,PadButton,PadStick")
+  "engine/input/input_names.h:InputKey,PadButton,PadStick"
+  "engine/input/modal_pad.h:ModalPadAction")
 
 set(js "// The engine's enumerations that the page hands to the engine and takes from it, written\n")
 string(APPEND js "// at build time from the C++ headers by cmake/page_enums.cmake.\n")

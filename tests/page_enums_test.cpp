@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/input/input_names.h"
+#include "engine/input/modal_pad.h"
 #include "engine/platform/platform.h"
 #include "engine/shell/controls.h"
 #include "engine/shell/engine.h"

@@ -13,6 +13,7 @@
 
 #include "engine/graphics/display_layout.h"
 #include "engine/input/input_actions.h"
+#include "engine/input/modal_pad.h"
 #include "engine/shell/front_end.h"
 #include "engine/shell/options.h"
 #include "engine/shell/options_table.h"
@@ -130,6 +131,13 @@ EMSCRIPTEN_KEEPALIVE void web_pad_stick(int stick, float x, float y) {
 EMSCRIPTEN_KEEPALIVE int web_take_options_asked() {
   const bool asked = std::exchange(g_options_asked, false) || tamrik::TakeOptionsAsked(W().engine);
   return asked ? 1 : 0;
+}
+
+// The engine's rule for a pad button (the PadButton's value) in a modal box, the page's menu
+// and message boxes: the ModalPadAction's value.
+EMSCRIPTEN_KEEPALIVE int web_modal_pad_action(int button) {
+  if (button < 0 || button > static_cast<int>(tamrik::PadButton::DpadRight)) return 0;
+  return static_cast<int>(tamrik::ModalPadActionOf(static_cast<tamrik::PadButton>(button)));
 }
 
 // The player acted on a panel control (action: the ControlAction's value).

@@ -13,12 +13,18 @@ const ICONS = { [DialogKind.Error]: '✖', [DialogKind.Information]: 'ℹ', [Dia
 // The name of an engine's code in one of its enumerations.
 const nameOf = (enumeration, code) => Object.keys(enumeration).find((k) => enumeration[k] === code);
 
-export function createDialogs(host) {
+// whileOpen() is called each time a box opens (the page reads the pads meanwhile).
+export function createDialogs(host, whileOpen = () => {}) {
   const dialog = document.createElement('dialog');
   dialog.id = 'message-box';
   host.appendChild(dialog);
   return {
     element: dialog,
+    isOpen: () => dialog.open,
+    // Closes the box as Escape does: with its last button.
+    cancel() {
+      if (dialog.open) dialog.dispatchEvent(new Event('cancel', { cancelable: true }));
+    },
     show(kind, message, codes) {
       return new Promise((resolve) => {
         dialog.replaceChildren();
@@ -53,6 +59,7 @@ export function createDialogs(host) {
         };
         dialog.showModal();
         row.firstChild.focus();
+        whileOpen();
       });
     },
   };

@@ -2,8 +2,8 @@
 // buttons that changed are handed to the engine's input layer, the sticks' deflections each
 // time they move. The engine turns them into the player's actions. A button may act on a
 // panel and so open a message box: the engine's calls (send) are asynchronous, and each
-// is awaited before the next. While the page's own menu is open the pad's presses are the
-// menu's, not the game's: B or Start closes it (as Escape does).
+// is awaited before the next. While the page's menu or a message box is open the pad's
+// presses are the box's, by the engine's rule for a modal box (modal_pad.js), not the game's.
 
 import { PadButton, PadStick } from './enums.js';
 
@@ -23,12 +23,11 @@ const BUTTONS = new Map([
   [15, PadButton.DpadRight],
 ]);
 
-// Buttons that close the page's menu while it is open.
-const CLOSE_MENU = new Set([PadButton.B, PadButton.Start]);
-
-// send(name, ...args) calls the engine's export name and returns a promise; menu tells
-// whether the page's menu is open (isOpen()) and closes it (close()).
-export function createGamepads(send, menu) {
+// send(name, ...args) calls the engine's export name and returns a promise; modal tells
+// whether a box is open over the game (isOpen(): the page's menu or a message box, which takes
+// the presses the game never sees), whether the engine waits in it (blocksEngine(): a message
+// box, while which nothing is sent to the engine), and takes a press (press(button)).
+export function createGamepads(send, modal) {
   const held = new Map();    // pad index -> set of the engine's button values held
   const kept = new Set();    // buttons pressed while the menu was open: the game never saw them
   const sticks = new Map();  // pad index -> last [lx, ly, rx, ry]
@@ -47,12 +46,20 @@ export function createGamepads(send, menu) {
         }
         for (const button of now) {
           if (was.has(button)) continue;
-          if (menu.isOpen()) {
+          if (modal.isOpen()) {
             kept.add(button);
-            if (CLOSE_MENU.has(button)) menu.close();
+            modal.press(button);
           } else {
             await send('web_pad_button', button, 1);
           }
+        }
+        if (modal.blocksEngine()) {
+          // What the game holds is let go once the box has closed; sticks wait too.
+          for (const button of was) {
+            if (!now.has(button) && !kept.delete(button)) now.add(button);
+          }
+          held.set(pad.index, now);
+          continue;
         }
         for (const button of was) {
           if (now.has(button)) continue;
@@ -67,7 +74,7 @@ export function createGamepads(send, menu) {
       }
       // A pad taken away lets go of what it held.
       for (const [index, buttons] of held) {
-        if (seen.has(index)) continue;
+        if (seen.has(index) || modal.blocksEngine()) continue;
         for (const button of buttons) await send('web_pad_button', button, 0);
         await send('web_pad_stick', PadStick.Left, 0, 0);
         await send('web_pad_stick', PadStick.Right, 0, 0);

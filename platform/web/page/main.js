@@ -5,6 +5,7 @@
 import { codec } from './codec.js';
 import { createDialogs } from './dialogs.js';
 import { InputKey, MouseButton } from './enums.js';
+import { answerPad } from './modal_pad.js';
 import { createPanels } from './panels.js';
 import { createStorage, droppedEntries, PATHS } from './storage.js';
 import { loadFonts, text, warmUpAhead, warmUpFonts } from './text.js';
@@ -30,6 +31,7 @@ let Module = null;
 let storage = null;
 let panels = null;
 let gamepads = null;
+let dialogs = null;  // the engine's message boxes
 let running = false;
 let ownGame = false;
 let queue = Promise.resolve();  // the engine's calls, one at a time
@@ -313,6 +315,27 @@ function showMenu(shown) {
   else if (document.activeElement && document.activeElement.closest('#menu, #menu-button')) giveKeysToGame();
 }
 
+// A pad press in the message box or the page's menu, by the engine's rule for a modal box.
+function answerPadInBox(button) {
+  const action = Module._web_modal_pad_action(button);
+  if (dialogs.isOpen()) {
+    answerPad(action, dialogs.element, { close: () => dialogs.cancel(), pressDefault: true });
+  } else {
+    answerPad(action, document.getElementById('menu'), { close: () => showMenu(false) });
+  }
+}
+
+// The engine waits in a message box, and no tick reads the pads meanwhile: the box does, once
+// a frame, until it closes.
+function readPadsWhileBoxOpen() {
+  const read = async () => {
+    if (!dialogs.isOpen()) return;
+    if (gamepads) await gamepads.poll();
+    requestAnimationFrame(read);
+  };
+  requestAnimationFrame(read);
+}
+
 function wireMenu() {
   const menu = document.getElementById('menu');
   const folderInput = document.getElementById('folder-input');
@@ -489,7 +512,7 @@ async function boot() {
   globalThis.tamrikMusic = new globalThis.TamrikMusic({ soundfontUrl: `${base}TimGM6mb.sf2` });
   Module = await engine;
   await fonts;
-  page.dialogs = createDialogs(document.body);
+  dialogs = page.dialogs = createDialogs(document.body, readPadsWhileBoxOpen);
   storage = createStorage(Module);
   storage.onKeeping = showKeeping;
   showKeeping(storage.keeping());
@@ -520,8 +543,9 @@ async function boot() {
   const where = storage.prepare(ownGame);
   Module._web_create(testMode ? 1 : 0);
   gamepads = createGamepads(call, {
-    isOpen: () => !document.getElementById('menu').hidden,
-    close: () => showMenu(false),
+    isOpen: () => dialogs.isOpen() || !document.getElementById('menu').hidden,
+    blocksEngine: () => dialogs.isOpen(),
+    press: answerPadInBox,
   });
   wireMenu();
   running = true;

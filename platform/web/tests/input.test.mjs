@@ -4,8 +4,9 @@
 // runner replays. The page's game ends as the runner's does, with the flags and names of the
 // mouse's route; the engine's cursor sprite follows the pointer the keys drive, over the
 // system pointer the page hides; the pad's Start opens the menu, which lists the mapping, and
-// B or Start closes it without reaching the game. However the menu closes, and after any
-// click on the picture, the keys reach the game again.
+// B or Start closes it without reaching the game; a message box is answered with the pad
+// alone. However the menu closes, and after any click on the picture, the keys reach the
+// game again.
 // Needs TAMRIK_BUILD (the desktop build) and TAMRIK_WEB_PAGE (the browser build's page/).
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -151,6 +152,50 @@ test("the pad's Start opens the page's menu, which lists the keys and the pad; B
   await press('b');
   await driver.advanceTo(tick + 5);
   assert.equal(await page.$('#ConfigPanel:not([hidden])'), null, 'no press reached the game');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("a message box is answered with the pad alone, by the rule of every modal box", async () => {
+  const errors = [];
+  const page = await open(session.browser, `${session.address}?test`, errors, null, fakeGamepad);
+  // The settings panel opens on a second right click on the title; its end button asks.
+  await page.evaluate(() => window.tamrik.advance(40));
+  for (let i = 0; i < 2; ++i) {
+    await page.mouse.click(100, 100, { button: 'right' });
+    await page.evaluate(() => window.tamrik.advance(2));
+  }
+  await page.waitForSelector('#EndButton:not([disabled])', { visible: true });
+  const boxOpen = () => page.$('dialog#message-box[open]');
+  // Holds a pad button (the standard mapping's number) until the page has done what shows.
+  const hold = async (index, done) => {
+    await page.evaluate((i) => { window.tamrikTestPad.buttons[i] = 1; }, index);
+    await page.waitForFunction(done, { timeout: 5000 });
+    await page.evaluate((i) => { window.tamrikTestPad.buttons[i] = 0; }, index);
+    await page.waitForFunction(() => !navigator.getGamepads()[0].buttons.some((b) => b.pressed));
+  };
+  const ask = async () => {
+    await page.click('#EndButton');
+    await page.waitForSelector('dialog#message-box[open]');
+  };
+  const closed = () => !document.querySelector('dialog#message-box[open]');
+  for (const [name, index] of [['B', 1], ['Start', 9]]) {
+    await ask();
+    await hold(index, closed);
+    assert.equal(await boxOpen(), null, `${name} closed the box`);
+  }
+  // Right moves on to Cancel, which A presses.
+  await ask();
+  await hold(15, () => document.activeElement.dataset.answer === 'Cancel');
+  await hold(0, closed);
+  await page.evaluate(() => window.tamrik.advance(2));
+  const state = JSON.parse(await page.evaluate(() => window.tamrik.state()));
+  assert.equal(state.ended, false, 'each box was answered Cancel');
+  assert.deepEqual(state.dialogs.map((d) => d.answer), ['Cancel', 'Cancel', 'Cancel']);
+  // A presses the first button: OK ends the game.
+  await ask();
+  await hold(0, closed);
+  await page.waitForFunction(() => document.body.classList.contains('ended'));
   assert.deepEqual(errors, []);
   await page.close();
 });
