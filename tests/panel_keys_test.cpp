@@ -58,10 +58,18 @@ class PanelKeys : public testing::Test {
   bool Shown(const char* panel) {
     return e().controls[panel].visible && Widget(panel)->isVisible();
   }
-  // A key as the window gets it: to the widget with the focus.
+  // A key as the window gets it, to the widget with the focus, at a player's pace: the
+  // window ticks once before the next key.
   void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QWidget* to = form_->focusWidget();
     QTest::keyClick(to ? to : &*form_, key, mods);
+    const std::uint32_t tick = e().shell.tick;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e().shell.tick != tick; }, 5000));
+  }
+  // Tab to the control, going round the panel at most once.
+  void TabTo(const std::string& control) {
+    for (int i = 0; i < 10 && e().controls.focus != control; ++i) Press(Qt::Key_Tab);
+    ASSERT_EQ(e().controls.focus, control);
   }
   QImage Look(const Stop& s) { return Widget(s.control)->grab().toImage(); }
   // Where the focus stands, in the model and in Qt, and the line a list has chosen.
@@ -144,7 +152,8 @@ TEST_F(NamePanelKeys, ArrowsAndTabWalkEveryControlInTabOrderBothWaysAndWrap) {
     SCOPED_TRACE(QKeySequence(key | mods).toString().toStdString());
     Walk(key, mods, walk);
     // Back to the family name, where the next walk starts.
-    while (e().controls.focus != "SecondNameEdit") Press(Qt::Key_Tab);
+    TabTo("SecondNameEdit");
+    if (HasFatalFailure()) return;
   }
   // On a button, left and right go back and on as well.
   Press(Qt::Key_Tab);
@@ -185,7 +194,8 @@ TEST_F(NamePanelKeys, NoKeyOnAnyStopLosesTheTypedNameButTheButtonsThatSaySo) {
       // Enter on ＯＫ takes the names (below); ｷｬﾝｾﾙ and 標準設定 replace them.
       if (acts && at != "SecondNameEdit" && at != "FirstNameEdit") continue;
       SCOPED_TRACE(at + ", " + QKeySequence(k.key | k.mods).toString().toStdString());
-      while (e().controls.focus != at) Press(Qt::Key_Tab);
+      TabTo(at);
+      if (HasFatalFailure()) return;
       Press(k.key, k.mods);
       EXPECT_TRUE(Shown("NamePanel"));
       ExpectNamesTyped();
@@ -194,7 +204,7 @@ TEST_F(NamePanelKeys, NoKeyOnAnyStopLosesTheTypedNameButTheButtonsThatSaySo) {
     }
   }
   // Space on ＯＫ takes the names as typed.
-  while (e().controls.focus != "NameEntryButton") Press(Qt::Key_Tab);
+  TabTo("NameEntryButton");
   Press(Qt::Key_Space);
   EXPECT_FALSE(Shown("NamePanel"));
   EXPECT_EQ(e().script.mcr[2], "Sato");
@@ -214,7 +224,7 @@ TEST_F(NamePanelKeys, EnterInAnEditGoesOnWithoutPressingTheButtonItReaches) {
 
 TEST_F(NamePanelKeys, OnlyTheButtonsThatSaySoReplaceTheTypedName) {
   TypeNames();
-  while (e().controls.focus != "DefNameButton") Press(Qt::Key_Tab);
+  TabTo("DefNameButton");
   Press(Qt::Key_Return);
   EXPECT_EQ(e().controls["SecondNameEdit"].caption,
             e().platform.codec->SjisToUtf8(e().script.defmcr[2]));
