@@ -167,7 +167,7 @@ KeyRoute RouteOf(ControlKind kind, const QKeyEvent& key) {
   }
 }
 
-// The widget that takes the focus for w (a spin's number field stands for its spin).
+// The widget that takes the focus for w: the last of its focus proxies.
 QWidget* FocusTarget(QWidget* w) {
   while (w->focusProxy()) w = w->focusProxy();
   return w;
