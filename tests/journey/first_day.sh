@@ -143,11 +143,14 @@ advance_to() {
 keys() { for k in "$@"; do xdotool key "$k"; sleep 0.1; done; }
 "$build/medium/setup" >"$work/demo-keys.log" 2>&1
 check_start "the demo played by keys" "$HOME/.config/tamrik-demo/" demo keep
+window=$(xdotool search --onlyvisible --pid "$(engine_pid)" | head -n 1)
+[ -n "$window" ] && timeout 5 xdotool windowactivate --sync "$window" || true
 advance_to "the first name entry" "${name_panel[@]}"
 # The family name has the focus; the given name is the control before it.
 xdotool type --delay 50 Sato
 keys Up
 xdotool type --delay 50 Kei
+keys Down  # back to the family name
 # Each walk goes round the five controls once and stops where it started: a control passed
 # over or a stop of Qt's own would leave the focus elsewhere.
 keys Down Down Down Down Down Up Up Up Up Up
