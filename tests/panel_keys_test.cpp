@@ -167,7 +167,8 @@ TEST_F(NamePanelKeys, AClickBesideThePanelLeavesTheFocusWithTheModel) {
   Press(Qt::Key_Down);
   ExpectAt({"NameEntryButton"});
   QTest::mouseClick(&*form_, Qt::LeftButton, {}, QPoint(5, 5));
-  QTest::qWait(100);  // a few ticks
+  // The next tick gives the focus back to the model's control.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Widget("NameEntryButton")->hasFocus(); }, 5000));
   ExpectAt({"NameEntryButton"});
 }
 
