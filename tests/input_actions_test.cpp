@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/graphics/cursor.h"
+#include "engine/save/save_panel.h"
 #include "engine/script/image.h"
 #include "engine/shell/tick.h"
 #include "engine/text/message.h"
@@ -34,11 +35,11 @@ void Fill(Surface& s, Rect r, Color c) {
 
 TEST(PointerStops, OneStopPerRegionColourInsideItOrderedFromTopLeft) {
   Surface map(200, 100, kBlack);
-  Fill(map, {120, 10, 180, 40}, kBlue);   // top right
-  Fill(map, {10, 60, 60, 90}, kGreen);    // bottom left
-  Fill(map, {10, 10, 40, 50}, kYellow);   // an L: a tall bar and a foot to its right
+  Fill(map, {120, 10, 180, 40}, kBlue);  // top right
+  Fill(map, {10, 60, 60, 90}, kGreen);   // bottom left
+  Fill(map, {10, 10, 40, 50}, kYellow);  // an L: a tall bar and a foot to its right
   Fill(map, {40, 40, 100, 50}, kYellow);
-  Fill(map, {150, 70, 190, 95}, kOdd);    // picks nothing, so it is no stop
+  Fill(map, {150, 70, 190, 95}, kOdd);  // picks nothing, so it is no stop
   const Point hot{16, 16};
   const auto stops = RegionStops(map, hot);
   ASSERT_EQ(stops.size(), 4u);  // black, blue, green, yellow
@@ -122,7 +123,8 @@ TEST(PointerStops, PanelControlsInTabOrderWithAGroupAtItsPlace) {
 
   const auto stops = PanelStops(c, "P");
   std::vector<std::string> order;
-  for (const PointerStop& s : stops) order.push_back(s.control + (s.item >= 0 ? std::to_string(s.item) : ""));
+  for (const PointerStop& s : stops)
+    order.push_back(s.control + (s.item >= 0 ? std::to_string(s.item) : ""));
   EXPECT_EQ(order, (std::vector<std::string>{"Name", "List0", "List1", "First", "Second", "Ok"}));
   // Each at its control's centre, relative to the form.
   EXPECT_EQ(stops[3].at.x, 100 + 0 + 4 + 10);
@@ -155,8 +157,7 @@ class PadPlay : public testing::Test {
     Fill(map, {400, 300, 500, 400}, kGreen);
     test::WriteBmp(game_.root() / "data" / "CG" / "MAP.BMP", map);
     const std::string name = "MAP";
-    const Bytes program =
-        Cat({{48}, W(kVar), Bytes(name.begin(), name.end()), {0, 6, 6, 22}});
+    const Bytes program = Cat({{48}, W(kVar), Bytes(name.begin(), name.end()), {0, 6, 6, 22}});
     std::copy(program.begin(), program.end(), e().script.snx.begin() + 700);
     SetInx(e(), 700);
     e().shell.MainProc = nullptr;
@@ -225,6 +226,46 @@ TEST_F(PadPlay, TheMouseTakesThePointerBackWhenItMovesAlongOneAxisOnly) {
   }
 }
 
+TEST_F(PadPlay, TabGoesFromControlToControlAndEntersAListAtItsChosenLine) {
+  e().save.savemode = true;
+  OpenSavePanel(e());  // the list has the focus, no line chosen
+  const auto at = [&] {
+    const Control& list = e().controls["SaveList"];
+    return e().controls.focus +
+           (e().controls.focus == "SaveList" ? std::to_string(list.item_index) : "");
+  };
+  const struct {
+    const char* key;
+    const char* then;
+  } steps[] = {
+      {"tab", "SaveButton"},
+      {"tab", "SaveCancelButton"},
+      {"tab", "SaveList0"},
+      {"down", "SaveList1"},
+      {"tab", "SaveButton"},
+      {"shift-tab", "SaveList1"},
+      {"shift-tab", "SaveCancelButton"},
+      {"shift-tab", "SaveButton"},
+      {"up", "SaveList5"},
+  };
+  for (const auto& step : steps) {
+    Input(std::string("key ") + step.key);
+    EXPECT_EQ(at(), step.then) << step.key;
+  }
+  EXPECT_TRUE(e().controls["SavePanel"].visible);
+}
+
+TEST_F(PadPlay, TabOutsideAPanelGoesFromStopToStop) {
+  StartPick();
+  Input("key tab");
+  EXPECT_NEAR(e().input.pointer.x + 16, 150, 1);
+  Input("key tab");
+  EXPECT_NEAR(e().input.pointer.x + 16, 450, 1);
+  Input("key shift-tab");
+  EXPECT_NEAR(e().input.pointer.x + 16, 150, 1);
+  EXPECT_EQ(e().shell.MainProc, &PickPressProc);
+}
+
 TEST_F(PadPlay, TheRightStickMovesThePointerFreelyEachTick) {
   StartPick();
   Input("pad a");
@@ -274,10 +315,9 @@ TEST_F(PadPlay, MenuButtonsRightClickAndTheShoulderHoldsFastForward) {
 }
 
 TEST(InputScript, KeyAndPadVerbsAreChecked) {
-  for (const char* line :
-       {"1 key f13\n", "1 key\n", "1 pad\n", "1 pad z\n", "1 pad a sideways\n",
-        "1 pad a down now\n", "1 pad left-stick 0\n", "1 pad right-stick 2 0\n",
-        "1 pad left-stick x 0\n"}) {
+  for (const char* line : {"1 key f13\n", "1 key\n", "1 pad\n", "1 pad z\n", "1 pad a sideways\n",
+                           "1 pad a down now\n", "1 pad left-stick 0\n", "1 pad right-stick 2 0\n",
+                           "1 pad left-stick x 0\n"}) {
     std::string error;
     EXPECT_FALSE(headless::ParseInputScript(line, error)) << line;
     EXPECT_NE(error.find("line 1: "), std::string::npos) << line;

@@ -254,9 +254,9 @@ TEST_F(PanelWidgets, TheSaveListShowsSixWholeLinesAndNoneIsChosenForThePlayer) {
     ASSERT_FALSE(Dialogs().empty());
     EXPECT_EQ(Dialogs().back().text, "ファイルが選択されていないよ。");
 
-    // The keys still choose: the first Down selects the first line.
+    // The list's own keys still choose a line (the arrows are the input layer's).
     list->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Home);
     EXPECT_EQ(e().controls["SaveList"].item_index, 0);
     QTest::keyClick(list, Qt::Key_End);
     EXPECT_EQ(e().controls["SaveList"].item_index, 5);

@@ -19,6 +19,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "support/fixtures.h"
 #include "support/slot_files.h"
+#include "support/virtual_pad.h"
 
 namespace tamrik {
 namespace {
@@ -39,15 +40,8 @@ class SdlPads : public ::testing::Test {
     form_.emplace();  // starts SDL's controller subsystem
     form_->Attach(h_->engine);
     form_->show();
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    index_ = SDL_JoystickAttachVirtualEx(&desc);
-    if (index_ < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
-    joystick_ = SDL_JoystickOpen(index_);
-    ASSERT_NE(joystick_, nullptr);
+    pad_.emplace();
+    if (!pad_->error().empty()) GTEST_SKIP() << "no virtual joystick: " << pad_->error();
     form_->StartTimer();
     // The window's ticks open the pad plugged in; a press made before would not reach it.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -57,16 +51,9 @@ class SdlPads : public ::testing::Test {
         },
         10000));
   }
-  void TearDown() override {
-    if (joystick_) SDL_JoystickClose(joystick_);
-    if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
-  }
-
   Engine& engine() { return h_->engine; }
-  // Sets a button of the pad down or up.
-  void Set(int button, bool down) { SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0); }
-  // Whether the pad's button state read last (by the window, or by an open box) has it down.
-  bool ReadDown(int button) { return SDL_JoystickGetButton(joystick_, button) == 1; }
+  void Set(int button, bool down) { pad_->Set(button, down); }
+  bool ReadDown(int button) { return pad_->ReadDown(button); }
   // Presses a button after at_ms and lets it go once the press has been read, then calls
   // then() once the release has been read: late timers on a loaded machine lose no press and
   // swap no two presses.
@@ -90,8 +77,7 @@ class SdlPads : public ::testing::Test {
   test::GameFolder game_;
   std::unique_ptr<headless::HeadlessEngine> h_;
   std::optional<qt::MainForm> form_;
-  int index_ = -1;
-  SDL_Joystick* joystick_ = nullptr;
+  std::optional<test::VirtualPad> pad_;
 };
 
 TEST_F(SdlPads, AVirtualPadPluggedIntoTheWindowPicksWithA) {

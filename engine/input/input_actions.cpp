@@ -38,7 +38,8 @@ void GoToStop(Engine& e, const PointerStop& stop) {
   }
   e.controls.focus = stop.control;
   // Moving onto a line of a list selects it, as a click on it does.
-  if (stop.item >= 0) ActOnControl(e, stop.control, ControlAction::Select, std::to_string(stop.item));
+  if (stop.item >= 0)
+    ActOnControl(e, stop.control, ControlAction::Select, std::to_string(stop.item));
 }
 
 void Click(Engine& e, MouseButton button) {
@@ -98,7 +99,8 @@ void Move(Engine& e, InputDirection direction) {
   const int n = static_cast<int>(stops.size());
   if (current >= 0 && !vertical) {
     // Left and right turn a spin edit's value.
-    const Control* c = stops[current].control.empty() ? nullptr : e.controls.Find(stops[current].control);
+    const Control* c =
+        stops[current].control.empty() ? nullptr : e.controls.Find(stops[current].control);
     if (c && c->kind == ControlKind::SpinEdit) {
       ActOnControl(e, c->name,
                    direction == InputDirection::Right ? ControlAction::Up : ControlAction::Down);
@@ -107,6 +109,47 @@ void Move(Engine& e, InputDirection direction) {
   }
   const bool forward = direction == InputDirection::Down || direction == InputDirection::Right;
   const int next = current < 0 ? (forward ? 0 : n - 1) : (current + (forward ? 1 : n - 1)) % n;
+  GoToStop(e, stops[next]);
+}
+
+// Tab and Shift+Tab: the next or previous control of the panel in its tab order, wrapping
+// around; a list counts once and is entered at its chosen line, else its first. Outside a
+// panel each stop is its own.
+void MoveByControl(Engine& e, bool forward) {
+  if (e.backlog.open) return;
+  const std::vector<PointerStop> stops = PointerStops(e);
+  if (stops.empty()) return;
+  const int n = static_cast<int>(stops.size());
+  int current = CurrentStop(e, stops);
+  if (current < 0 && !e.controls.focus.empty()) {
+    // A list with the focus and no line chosen stands where its lines do.
+    for (int i = 0; i < n; ++i) {
+      if (stops[i].control == e.controls.focus) {
+        current = i;
+        break;
+      }
+    }
+  }
+  const auto same_control = [&](int a, int b) {
+    return !stops[a].control.empty() && stops[a].control == stops[b].control;
+  };
+  int next = forward ? 0 : n - 1;
+  if (current >= 0) {
+    next = current;
+    do {
+      next = (next + (forward ? 1 : n - 1)) % n;
+    } while (next != current && same_control(next, current));
+  }
+  if (stops[next].item >= 0) {
+    const Control* list = e.controls.Find(stops[next].control);
+    const int line = list && list->item_index >= 0 ? list->item_index : 0;
+    for (int i = 0; i < n; ++i) {
+      if (same_control(i, next) && stops[i].item == line) {
+        next = i;
+        break;
+      }
+    }
+  }
   GoToStop(e, stops[next]);
 }
 
@@ -173,6 +216,12 @@ void Act(Engine& e, PlayerAction action) {
     case PlayerAction::Right:
       Move(e, InputDirection::Right);
       break;
+    case PlayerAction::NextControl:
+      MoveByControl(e, true);
+      break;
+    case PlayerAction::PreviousControl:
+      MoveByControl(e, false);
+      break;
   }
 }
 
@@ -210,6 +259,12 @@ void PressKey(Engine& e, InputKey key) {
       break;
     case InputKey::A:
       Act(e, PlayerAction::AutoAdvance);
+      break;
+    case InputKey::Tab:
+      Act(e, PlayerAction::NextControl);
+      break;
+    case InputKey::BackTab:
+      Act(e, PlayerAction::PreviousControl);
       break;
   }
 }

@@ -9,6 +9,7 @@
 //   auto-advance   A / X
 //   options        F1 / Start               (the platform shows its options)
 //   stops          arrows / D-pad, left stick: the pointer jumps between what can be chosen
+//   controls       Tab, Shift+Tab: from control to control of a panel (a list is one)
 //   free pointer   right stick
 #pragma once
 
@@ -31,6 +32,8 @@ enum class PlayerAction {
   Down,
   Left,
   Right,
+  NextControl,
+  PreviousControl,
 };
 
 // A key went down (auto-repeats included; the platform drops the repeats of the A key).

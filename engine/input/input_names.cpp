@@ -6,7 +6,7 @@
 namespace tamrik {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, InputKey>, 11> kKeys{{
+constexpr std::array<std::pair<std::string_view, InputKey>, 13> kKeys{{
     {"enter", InputKey::Enter},
     {"space", InputKey::Space},
     {"esc", InputKey::Escape},
@@ -18,6 +18,8 @@ constexpr std::array<std::pair<std::string_view, InputKey>, 11> kKeys{{
     {"pageup", InputKey::PageUp},
     {"pagedown", InputKey::PageDown},
     {"a", InputKey::A},
+    {"tab", InputKey::Tab},
+    {"shift-tab", InputKey::BackTab},
 }};
 
 constexpr std::array<std::pair<std::string_view, PadButton>, 12> kButtons{{
@@ -56,8 +58,12 @@ std::string Names(const Table& table) {
 
 }  // namespace
 
-std::optional<InputKey> InputKeyNamed(std::string_view name) { return Lookup(kKeys, name); }
-std::optional<PadButton> PadButtonNamed(std::string_view name) { return Lookup(kButtons, name); }
+std::optional<InputKey> InputKeyNamed(std::string_view name) {
+  return Lookup(kKeys, name);
+}
+std::optional<PadButton> PadButtonNamed(std::string_view name) {
+  return Lookup(kButtons, name);
+}
 
 std::optional<PadStick> PadStickNamed(std::string_view name) {
   if (name == "left-stick") return PadStick::Left;
@@ -65,7 +71,11 @@ std::optional<PadStick> PadStickNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::string InputKeyNames() { return Names(kKeys); }
-std::string PadButtonNames() { return Names(kButtons); }
+std::string InputKeyNames() {
+  return Names(kKeys);
+}
+std::string PadButtonNames() {
+  return Names(kButtons);
+}
 
 }  // namespace tamrik

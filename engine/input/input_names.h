@@ -8,8 +8,23 @@
 
 namespace tamrik {
 
-// Keys with a meaning of their own (Ctrl, held for fast-forward, comes as a modifier).
-enum class InputKey { Enter, Space, Escape, Backspace, Up, Down, Left, Right, PageUp, PageDown, A };
+// Keys with a meaning of their own (Ctrl, held for fast-forward, comes as a modifier;
+// BackTab is Shift+Tab).
+enum class InputKey {
+  Enter,
+  Space,
+  Escape,
+  Backspace,
+  Up,
+  Down,
+  Left,
+  Right,
+  PageUp,
+  PageDown,
+  A,
+  Tab,
+  BackTab
+};
 
 // The buttons of the standard gamepad layout.
 enum class PadButton {

@@ -375,11 +375,18 @@ static Modifiers ToModifiers(Qt::KeyboardModifiers m) {
           m.testFlag(Qt::AltModifier)};
 }
 
-// The keys the input layer knows, pressed alone; the auto-advance key does not repeat.
+// The keys the input layer knows, pressed alone (Shift+Tab too); the auto-advance key does
+// not repeat.
 static std::optional<InputKey> InputKeyOf(const QKeyEvent* event) {
-  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-  if (!plain) return std::nullopt;
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if (event->key() == Qt::Key_Backtab ||
+      (event->key() == Qt::Key_Tab && mods == Qt::ShiftModifier)) {
+    return mods == Qt::ShiftModifier ? std::optional(InputKey::BackTab) : std::nullopt;
+  }
+  if (mods != Qt::NoModifier) return std::nullopt;
   switch (event->key()) {
+    case Qt::Key_Tab:
+      return InputKey::Tab;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       return InputKey::Enter;
@@ -439,7 +446,22 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
     } catch (const ShutdownSignal&) {
     }
     EndIfShutDown();
+    // The panel's focus shows where the key put it at once.
+    if (views_ && !engine_->shell.ended) views_->Sync();
   }
+}
+
+// Tab and Shift+Tab go to the input layer as the other keys do: Qt's own focus chain never
+// moves the focus of the window (the panels' controls hand their keys to it).
+bool MainForm::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 void MainForm::wheelEvent(QWheelEvent* event) {

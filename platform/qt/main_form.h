@@ -51,6 +51,7 @@ class MainForm final : public QWidget, public Window, public SystemCursor {
   Point Position() const override;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,7 +13,6 @@
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QValidator>
-
 #include <vector>
 
 #include "engine/shell/engine.h"
@@ -131,9 +131,55 @@ int SelectedRow(const QListWidget* list) {
   return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-QColor ToQColor(Color c) { return QColor::fromRgb(c); }
+// Where a key pressed on a panel's control goes. The panels' focus is the model's: the keys
+// of the core's input layer (moving between the controls, acting on the one it stands on)
+// go to the window, which hands them to it, so that no widget of its own moves the focus or
+// presses a button. A name edit keeps the keys that edit text; only Up, Down, Tab and
+// Shift+Tab leave it, and Enter is the edit's own action in the model.
+enum class KeyRoute { Widget, Window, EditEnter };
 
-QRect ToQRect(const Rect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+KeyRoute RouteOf(ControlKind kind, const QKeyEvent& key) {
+  const int k = key.key();
+  const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+  if (k == Qt::Key_Tab || k == Qt::Key_Backtab) return KeyRoute::Window;
+  if (kind == ControlKind::Edit) {
+    if (k == Qt::Key_Up || k == Qt::Key_Down) return KeyRoute::Window;
+    if (enter) return plain ? KeyRoute::EditEnter : KeyRoute::Window;  // Alt+Enter: the mode
+    return KeyRoute::Widget;
+  }
+  switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
+    case Qt::Key_Backspace:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_A:
+      return KeyRoute::Window;
+    default:  // a list's Home and End choose its first and last line; the model follows
+      return KeyRoute::Widget;
+  }
+}
+
+// The widget that takes the focus for w: the last of its focus proxies.
+QWidget* FocusTarget(QWidget* w) {
+  while (w->focusProxy()) w = w->focusProxy();
+  return w;
+}
+
+QColor ToQColor(Color c) {
+  return QColor::fromRgb(c);
+}
+
+QRect ToQRect(const Rect& r) {
+  return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
 
 }  // namespace
 
@@ -173,8 +219,9 @@ void PanelViews::Create(QWidget* form) {
         break;
       case ControlKind::Button: {
         auto* b = new QPushButton(parent);
-        b->setAutoDefault(true);  // Enter presses the focused button
-        connect(b, &QPushButton::clicked, this, [this, name] { Act(name, int(ControlAction::Click)); });
+        b->setAutoDefault(false);  // Enter reaches the input layer, which presses it
+        connect(b, &QPushButton::clicked, this,
+                [this, name] { Act(name, int(ControlAction::Click)); });
         w = b;
         break;
       }
@@ -184,7 +231,6 @@ void PanelViews::Create(QWidget* form) {
         connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
           Act(name, int(ControlAction::Text), text.toStdString());
         });
-        connect(edit, &QLineEdit::returnPressed, this, [this, name] { Act(name, int(ControlAction::Enter)); });
         w = edit;
         break;
       }
@@ -199,7 +245,8 @@ void PanelViews::Create(QWidget* form) {
       case ControlKind::RadioButton: {
         auto* radio = new QRadioButton(parent);
         radio->setAutoExclusive(false);
-        connect(radio, &QRadioButton::clicked, this, [this, name] { Act(name, int(ControlAction::Click)); });
+        connect(radio, &QRadioButton::clicked, this,
+                [this, name] { Act(name, int(ControlAction::Click)); });
         w = radio;
         break;
       }
@@ -238,9 +285,25 @@ bool PanelViews::eventFilter(QObject* watched, QEvent* event) {
   const bool spin_field =
       qobject_cast<QLineEdit*>(watched) && qobject_cast<QAbstractSpinBox*>(watched->parent());
   const std::string name = (spin_field ? watched->parent() : watched)->objectName().toStdString();
-  // The model follows the focus wherever the player moves it.
-  if (event->type() == QEvent::FocusIn) {
-    synced_focus_ = engine_.controls.focus = name;
+  // The model follows the focus where the player's click puts it; Qt moving the focus on
+  // its own (away from a panel that closes) is not the player's.
+  if (event->type() == QEvent::FocusIn &&
+      static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+    engine_.controls.focus = name;
+  }
+  if (event->type() == QEvent::KeyPress) {
+    const Control* c = engine_.controls.Find(name);
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (c ? RouteOf(c->kind, *key) : KeyRoute::Widget) {
+      case KeyRoute::Widget:
+        break;
+      case KeyRoute::Window:
+        QCoreApplication::sendEvent(form_, key);
+        return true;
+      case KeyRoute::EditEnter:
+        Act(name, int(ControlAction::Enter));
+        return true;
+    }
   }
   // On a spin only the number field takes a double-click; its arrows step.
   if (event->type() == QEvent::MouseButtonDblClick &&
@@ -345,14 +408,20 @@ void PanelViews::Sync() {
   for (QListWidget* list : opening) {
     if (list->isVisibleTo(form_)) list->scrollToTop();
   }
-  if (engine_.controls.focus != synced_focus_) {
-    synced_focus_ = engine_.controls.focus;
-    if (auto it = widgets_.find(synced_focus_); it != widgets_.end()) {
-      it->second->setFocus();
-    } else if (synced_focus_.empty()) {
-      form_->setFocus();  // a closed panel gives the keys back to the main form
-    }
+  FollowModelFocus();
+}
+
+// Qt's focus is the model's: on its control while that shows (marked, as a focus moved by
+// keys is), else on the main form, which a closed panel gives the keys back to. A click
+// beside the panel that took it is undone here.
+void PanelViews::FollowModelFocus() {
+  QWidget* target = form_;
+  if (auto it = widgets_.find(engine_.controls.focus); it != widgets_.end()) {
+    if (it->second->isVisibleTo(form_) && it->second->isEnabled()) target = it->second;
   }
+  if (form_->window()->focusWidget() == FocusTarget(target)) return;
+  if (target != form_) form_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+  target->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace tamrik::qt

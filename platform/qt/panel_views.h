@@ -1,6 +1,8 @@
 // Qt widgets that show the engine's panels: one widget per control of the core's control
 // model, placed as the model says. The widgets forward the player's actions to the core
-// and take back from the model what changed, after each action and each tick.
+// and take back from the model what changed, after each action and each tick. The focus
+// is the model's: the keys that move it or act on a control go to the form (the core's
+// input layer), and Qt's focus follows the model.
 #pragma once
 
 #include <QObject>
@@ -32,11 +34,11 @@ class PanelViews : public QObject {
 
  private:
   void Create(QWidget* form);
+  void FollowModelFocus();
 
   Engine& engine_;
   QWidget* form_;
   std::map<std::string, QWidget*> widgets_;
-  std::string synced_focus_;
   ControlChanges changes_;
 };
 

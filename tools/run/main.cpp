@@ -45,7 +45,7 @@ constexpr const char* kUsage =
     "Input script verbs: move X Y, down left|right, up, click left|right, keydown MODS,\n"
     "keyup, wheel up|down, key KEY, pad BUTTON [down|up], pad left-stick|right-stick X Y,\n"
     "answer BUTTON, widget NAME ACTION.\n"
-    "Keys: enter space esc backspace up down left right pageup pagedown a.\n"
+    "Keys: enter space esc backspace up down left right pageup pagedown a tab shift-tab.\n"
     "Pad buttons: a b x y back start left-shoulder right-shoulder dpad-up dpad-down\n"
     "dpad-left dpad-right.\n";
 
