@@ -116,6 +116,8 @@ TEST_F(SdlPads, AMessageBoxInTheEnginesTickIsAnsweredWithThePadAlone) {
   };
   PressAt(SDL_CONTROLLER_BUTTON_B, 150);
   EXPECT_EQ(ask(), DialogButton::No) << "B closes the box as its last button";
+  PressAt(SDL_CONTROLLER_BUTTON_START, 150);
+  EXPECT_EQ(ask(), DialogButton::No) << "Start closes it too";
   PressAt(SDL_CONTROLLER_BUTTON_A, 150);
   EXPECT_EQ(ask(), DialogButton::Yes) << "A presses the default button";
   PressAt(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 150, [&] { PressAt(SDL_CONTROLLER_BUTTON_A, 50); });

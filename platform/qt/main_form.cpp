@@ -441,10 +441,7 @@ void MainForm::keyPressEvent(QKeyEvent* event) {
   if (!engine_) return;
   FormKeyDown(*engine_, ToModifiers(event->modifiers()));
   if (const auto key = InputKeyOf(event)) {
-    try {
-      PressKey(*engine_, *key);
-    } catch (const ShutdownSignal&) {
-    }
+    Deliver([&] { PressKey(*engine_, *key); });
     EndIfShutDown();
     // The panel's focus shows where the key put it at once.
     if (views_ && !engine_->shell.ended) views_->Sync();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/shell/engine.h"
+#include "engine/shell/front_end.h"
 #include "platform/qt/qt_text.h"
 
 namespace tamrik::qt {
@@ -188,10 +189,7 @@ PanelViews::PanelViews(Engine& engine, QWidget* form) : engine_(engine), form_(f
 }
 
 void PanelViews::Act(const std::string& name, int action, const std::string& argument) {
-  try {
-    ActOnControl(engine_, name, static_cast<ControlAction>(action), argument);
-  } catch (const ShutdownSignal&) {
-  }
+  Deliver([&] { ActOnControl(engine_, name, static_cast<ControlAction>(action), argument); });
   if (engine_.shell.ended) {
     QApplication::exit(engine_.shell.exit_code);
     return;

@@ -99,9 +99,9 @@ EMSCRIPTEN_KEEPALIVE void web_key_up() { tamrik::FormKeyUp(W().engine); }
 EMSCRIPTEN_KEEPALIVE void web_wheel(int notches) { tamrik::FormWheel(W().engine, notches); }
 
 // key: the InputKey's value (Enter, Space, Escape, Backspace, Up, Down, Left, Right, PageUp,
-// PageDown, A).
+// PageDown, A, Tab, BackTab).
 EMSCRIPTEN_KEEPALIVE void web_press_key(int key) {
-  if (key < 0 || key > static_cast<int>(tamrik::InputKey::A)) return;
+  if (key < 0 || key > static_cast<int>(tamrik::InputKey::BackTab)) return;
   tamrik::Deliver([&] { tamrik::PressKey(W().engine, static_cast<tamrik::InputKey>(key)); });
 }
 

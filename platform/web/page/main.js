@@ -263,10 +263,12 @@ function wireInput() {
   // input layer takes them, as it does over the picture (it moves between the controls and
   // acts on the one it stands on), and the browser's own handling of the key (a button's
   // click, a radio button's arrows) is left out; a text edit keeps the keys that edit text,
-  // and only the up and down arrows leave it.
+  // and only the up and down arrows and Tab leave it. Tab and Shift+Tab on a panel go through
+  // the panel's tab order as the engine keeps it (over the picture they stay the browser's,
+  // which reach the page's menu button).
   const elsewhere = (t) => !!(t && t.closest && t.closest('dialog, #menu, #menu-button'));
   const editing = (t) => !!(t && t.matches && t.matches('.control input:not([readonly])'));
-  const takenByEdit = (e) => editing(e.target) && e.key !== 'ArrowUp' && e.key !== 'ArrowDown';
+  const takenByEdit = (e) => editing(e.target) && !['ArrowUp', 'ArrowDown', 'Tab'].includes(e.key);
   const onControl = (t) => !!(t && t.closest && t.closest('.control'));
   // Each key reaches the engine in its turn among the engine's calls: a key that acts on a
   // panel may open a message box, which suspends the call until it is answered.
@@ -286,7 +288,10 @@ function wireInput() {
     let key = null;
     if (plain && e.key in inputKeys) key = inputKeys[e.key];
     else if (plain && (e.key === 'a' || e.key === 'A') && !e.repeat) key = InputKey.A;
-    if (e.key in inputKeys) e.preventDefault();
+    else if (e.key === 'Tab' && onControl(e.target) && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      key = e.shiftKey ? InputKey.BackTab : InputKey.Tab;
+    }
+    if (e.key in inputKeys || key === InputKey.Tab || key === InputKey.BackTab) e.preventDefault();
     keyCall(async () => {
       Module._web_key_down(mods);
       if (key !== null) await call('web_press_key', key);

@@ -111,3 +111,30 @@ test('a name edit takes Japanese through an input method', {
   assert.equal(await page.$eval('#FirstNameEdit', (el) => el.value), 'ハル');
   assert.deepEqual(errors, []);
 });
+
+test("Tab and Shift+Tab walk the name entry's controls in the engine's tab order, both ways, round, keeping the typed name", async () => {
+  const typed = (await model()).FirstNameEdit.caption;
+  const order = Object.values(await model())
+    .filter((c) => c.parent === 'NamePanel' && c.visible && c.kind !== 'label' && c.kind !== 'panel')
+    .sort((a, b) => a.tab_order - b.tab_order)
+    .map((c) => c.name);
+  assert.ok(order.length >= 4, `the name entry's stops: ${order}`);
+  await page.focus(`#${order[0]}`);
+  const walk = async (key, shift) => {
+    const seen = [];
+    for (let i = 0; i < order.length; ++i) {
+      if (shift) await page.keyboard.down('Shift');
+      await page.keyboard.press(key);
+      if (shift) await page.keyboard.up('Shift');
+      await page.evaluate(() => window.tamrik.advance(1));
+      const focus = (await page.evaluate(() => window.tamrik.controls())).focus;
+      assert.equal(await page.evaluate(() => document.activeElement.id), focus, 'the page shows the model\'s stop');
+      seen.push(focus);
+    }
+    return seen;
+  };
+  assert.deepEqual(await walk('Tab', false), [...order.slice(1), order[0]], 'Tab goes round in the tab order');
+  assert.deepEqual(await walk('Tab', true), [...order].reverse(), 'Shift+Tab goes back round');
+  assert.equal((await model()).FirstNameEdit.caption, typed, 'the typed name stays');
+  assert.deepEqual(errors, []);
+});
