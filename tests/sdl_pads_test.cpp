@@ -46,7 +46,7 @@ class SdlPads : public ::testing::Test {
     // The window's ticks open the pad plugged in; a press made before would not reach it.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-          return SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(joystick_)) &&
+          return SDL_GameControllerFromInstanceID(pad_->InstanceId()) &&
                  engine().shell.MainProc == &PickPressProc;
         },
         10000));

@@ -35,6 +35,8 @@ class VirtualPad {
   const std::string& error() const { return error_; }
   // Sets a button down or up.
   void Set(int button, bool down) { SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0); }
+  // The pad's joystick instance, by which SDL names the game controller opened on it.
+  SDL_JoystickID InstanceId() const { return SDL_JoystickInstanceID(joystick_); }
   // Whether the button state read last (by the window, or by an open box) has it down.
   bool ReadDown(int button) { return SDL_JoystickGetButton(joystick_, button) == 1; }
 
