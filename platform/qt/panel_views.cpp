@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/shell/engine.h"
+#include "engine/text/name_panel.h"
 #include "platform/qt/qt_text.h"
 
 namespace tamrik::qt {
@@ -48,8 +49,8 @@ class SjisLimitValidator : public QValidator {
  public:
   SjisLimitValidator(QObject* parent, int max_bytes) : QValidator(parent), max_bytes_(max_bytes) {}
   State validate(QString& input, int&) const override {
-    const auto sjis = QtTextCodec().Utf8ToSjis(input.toStdString());
-    return sjis && static_cast<int>(sjis->size()) <= max_bytes_ ? Acceptable : Invalid;
+    return NameFits(QtTextCodec().Utf8ToSjis(input.toStdString()), max_bytes_) ? Acceptable
+                                                                               : Invalid;
   }
 
  private:
