@@ -6,13 +6,17 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/graphics/display_layout.h"
 #include "engine/input/input_actions.h"
+#include "engine/save/game_folder.h"
+#include "engine/save/slot_format.h"
 #include "engine/shell/front_end.h"
 #include "engine/shell/options.h"
 #include "engine/shell/tick.h"
@@ -141,6 +145,43 @@ EMSCRIPTEN_KEEPALIVE int web_act(const char* name, int action, const char* argum
                                    argument);
   });
   return handled ? 1 : 0;
+}
+
+// The game folder among the files of a folder the player picked or dropped, by the installer's
+// rule: paths are the files' paths, one a line; heads the first kSlotSignatureSize bytes of
+// each file (zeros past a shorter one). A folder picked or dropped comes with its own name in
+// front of its files, so the folder given is the drop itself, else each folder at its top in
+// the order of the list. Returns the index of the game's start-up slot, or -1.
+EMSCRIPTEN_KEEPALIVE int web_find_startup_slot(const char* paths, const std::uint8_t* heads,
+                                               int count) {
+  std::vector<std::string> all;
+  for (std::string_view rest(paths); static_cast<int>(all.size()) < count;) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    all.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  std::vector<std::string> bases{""};
+  for (const std::string& p : all) {
+    const std::size_t slash = p.find('/');
+    if (slash == std::string::npos) continue;
+    const std::string top = p.substr(0, slash + 1);
+    if (std::find(bases.begin(), bases.end(), top) == bases.end()) bases.push_back(top);
+  }
+  for (const std::string& base : bases) {
+    std::vector<std::string> inside;
+    std::vector<std::size_t> index;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (all[i].compare(0, base.size(), base) != 0) continue;
+      inside.push_back(all[i].substr(base.size()));
+      index.push_back(i);
+    }
+    const auto found = tamrik::FindStartupSlot(inside, [&](std::size_t i) {
+      return tamrik::HasSlotSignature(heads + index[i] * tamrik::kSlotSignatureSize,
+                                      tamrik::kSlotSignatureSize);
+    });
+    if (found) return static_cast<int>(index[*found]);
+  }
+  return -1;
 }
 
 // The player moved the focus to a panel control; the model follows it wherever it goes.
