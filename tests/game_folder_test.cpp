@@ -1,5 +1,5 @@
 // The rule that finds a game folder among the files of a folder given, as the installer's
-// folders and disc images and the browser page's folders all take it.
+// folders and disc images and the browser page's folders picked or dropped all take it.
 #include "engine/save/game_folder.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +66,34 @@ TEST(GameFolder, TheStartupSlotIsTakenAtTheTopOrInTamrikAndNowhereElse) {
       const std::string& p = c.paths[i];
       EXPECT_TRUE(p.size() == 6 || p.size() == 13) << c.what << ": read " << p;
     }
+  }
+}
+
+TEST(GameFolder, ADropIsTheFolderGivenOrHoldsIt) {
+  const Case cases[] = {
+      {"a folder picked that holds TAMRIK/",
+       {"Copy/TAMRIK/SNX/START.SNX", "Copy/TAMRIK/DATA00"},
+       {"Copy/TAMRIK/DATA00"},
+       "Copy/TAMRIK/DATA00"},
+      {"the game folder picked", {"MyGame/data00"}, {"MyGame/data00"}, "MyGame/data00"},
+      {"TAMRIK/ dropped", {"TAMRIK/DATA00"}, {"TAMRIK/DATA00"}, "TAMRIK/DATA00"},
+      {"the game's files dropped", {"SNX/START.SNX", "DATA00"}, {"DATA00"}, "DATA00"},
+      {"the second of two folders dropped",
+       {"Music/DATA00", "Game/TAMRIK/DATA00"},
+       {"Game/TAMRIK/DATA00"},
+       "Game/TAMRIK/DATA00"},
+      {"a DATA00 deeper down",
+       {"Deeper/Games/TAMRIK/DATA00"},
+       {"Deeper/Games/TAMRIK/DATA00"},
+       std::nullopt},
+      {"an unsigned DATA00", {"NotAGame/TAMRIK/DATA00"}, {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto at = FindStartupSlotInDrop(
+        c.paths, [&](std::size_t i) { return c.signed_slots.count(c.paths[i]) > 0; });
+    std::optional<std::string> found;
+    if (at) found = c.paths[*at];
+    EXPECT_EQ(found, c.found) << c.what;
   }
 }
 

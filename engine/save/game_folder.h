@@ -25,4 +25,10 @@ inline constexpr std::string_view kGameFolder = "TAMRIK/";
 std::optional<std::size_t> FindStartupSlot(const std::vector<std::string>& paths,
                                            const std::function<bool(std::size_t)>& has_signature);
 
+// The same over the files of a drop (a folder picked or dropped in a browser, which comes
+// with its own name in front of its files): the folder given is the drop itself, else each
+// folder at its top in the order of the list. The index is in paths.
+std::optional<std::size_t> FindStartupSlotInDrop(
+    const std::vector<std::string>& paths, const std::function<bool(std::size_t)>& has_signature);
+
 }  // namespace tamrik

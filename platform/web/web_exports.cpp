@@ -148,10 +148,9 @@ EMSCRIPTEN_KEEPALIVE int web_act(const char* name, int action, const char* argum
 }
 
 // The game folder among the files of a folder the player picked or dropped, by the installer's
-// rule: paths are the files' paths, one a line; heads the first kSlotSignatureSize bytes of
-// each file (zeros past a shorter one). A folder picked or dropped comes with its own name in
-// front of its files, so the folder given is the drop itself, else each folder at its top in
-// the order of the list. Returns the index of the game's start-up slot, or -1.
+// rule (FindStartupSlotInDrop): paths are the files' paths, one a line; heads the first
+// kSlotSignatureSize bytes of each file (zeros past a shorter one). Returns the index of the
+// game's start-up slot, or -1.
 EMSCRIPTEN_KEEPALIVE int web_find_startup_slot(const char* paths, const std::uint8_t* heads,
                                                int count) {
   std::vector<std::string> all;
@@ -160,28 +159,11 @@ EMSCRIPTEN_KEEPALIVE int web_find_startup_slot(const char* paths, const std::uin
     all.emplace_back(rest.substr(0, end));
     rest.remove_prefix(std::min(end + 1, rest.size()));
   }
-  std::vector<std::string> bases{""};
-  for (const std::string& p : all) {
-    const std::size_t slash = p.find('/');
-    if (slash == std::string::npos) continue;
-    const std::string top = p.substr(0, slash + 1);
-    if (std::find(bases.begin(), bases.end(), top) == bases.end()) bases.push_back(top);
-  }
-  for (const std::string& base : bases) {
-    std::vector<std::string> inside;
-    std::vector<std::size_t> index;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      if (all[i].compare(0, base.size(), base) != 0) continue;
-      inside.push_back(all[i].substr(base.size()));
-      index.push_back(i);
-    }
-    const auto found = tamrik::FindStartupSlot(inside, [&](std::size_t i) {
-      return tamrik::HasSlotSignature(heads + index[i] * tamrik::kSlotSignatureSize,
-                                      tamrik::kSlotSignatureSize);
-    });
-    if (found) return static_cast<int>(index[*found]);
-  }
-  return -1;
+  const auto found = tamrik::FindStartupSlotInDrop(all, [&](std::size_t i) {
+    return tamrik::HasSlotSignature(heads + i * tamrik::kSlotSignatureSize,
+                                    tamrik::kSlotSignatureSize);
+  });
+  return found ? static_cast<int>(*found) : -1;
 }
 
 // The player moved the focus to a panel control; the model follows it wherever it goes.
