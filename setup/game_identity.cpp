@@ -9,6 +9,7 @@
 
 #include "engine/platform/files.h"
 #include "engine/platform/strings.h"
+#include "engine/save/slot_format.h"
 #include "setup/disc_image.h"
 
 namespace tamrik::setup {
@@ -53,7 +54,8 @@ GameId Fingerprint(const std::vector<std::uint8_t>& startup_slot, Scenarios scen
 }
 
 std::optional<GameId> IdentifyFolder(const std::string& folder) {
-  const auto slot = ReadWholeFile(ResolvePath(folder + "DATA00"), kMaxStartupSlot);
+  const auto slot =
+      ReadWholeFile(ResolvePath(folder + std::string(kStartupSlotName)), kMaxStartupSlot);
   if (!slot) return std::nullopt;
   Scenarios scenarios;
   std::error_code ec;
@@ -83,7 +85,7 @@ std::optional<GameId> IdentifyImage(const Medium& medium) {
   for (const ImageEntry& e : *entries) {
     if (e.directory) continue;
     const std::string name = AsciiUpper(e.path);
-    if (name == inner + "DATA00") slot_path = e.path;
+    if (name == inner + std::string(kStartupSlotName)) slot_path = e.path;
     if (name == inner + std::string(kDemoMarker)) demo = true;
     if (name.rfind(snx, 0) == 0 && name.find('/', snx.size()) == std::string::npos) {
       scenarios.emplace_back(name.substr(snx.size()), e.size);

@@ -10,17 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/save/game_folder.h"
 #include "setup/game_identity.h"
 
 namespace tamrik::setup {
 
 // The engine program's file name, in the medium's game folder and in the install folder.
 std::string_view EngineFile();
-
-// The game folder's name on the medium and inside the chosen folder.
-inline constexpr std::string_view kGameFolder = "TAMRIK/";
-// The start-up slot file on the medium, the source of every slot file installed.
-inline constexpr std::string_view kStartupSlot = "DATA00";
 
 // The settings key under which the installer records where it found the medium (the game
 // folder, or the disc image); the engine ignores it.

@@ -7,7 +7,7 @@
 
 #include "engine/platform/files.h"
 #include "engine/platform/profile.h"
-#include "engine/save/slots.h"
+#include "engine/save/slot_format.h"
 #include "engine/shell/paths.h"
 
 namespace tamrik::setup {
@@ -35,12 +35,13 @@ std::string InstallFolder(std::string chosen) {
 
 std::vector<CopyStep> CopyPlan(const std::string& srcdir, const std::string& instdir,
                                const std::string& engine) {
-  const std::string slot = srcdir + std::string(kStartupSlot);
+  const std::string slot = srcdir + std::string(kStartupSlotName);
   std::vector<CopyStep> plan;
-  for (const char* name :
-       {"DATA00", "DATA01", "DATA02", "DATA03", "DATA04", "DATA05", "DATA06", "DATAFF"}) {
-    plan.push_back({slot, instdir + name, false});
+  plan.push_back({slot, instdir + std::string(kStartupSlotName), false});
+  for (int n = kFirstPlayerSlot; n <= kLastPlayerSlot; ++n) {
+    plan.push_back({slot, instdir + SlotNumberName(static_cast<std::uint8_t>(n)), false});
   }
+  plan.push_back({slot, instdir + SlotNumberName(kParkingSlot), false});
   plan.push_back({engine, instdir + std::string(EngineFile()), true});
   return plan;
 }
@@ -56,13 +57,14 @@ bool IsValidSlotFile(const std::string& file) {
 bool HoldsSavedGame(const std::string& file) {
   if (!IsValidSlotFile(file)) return false;
   const auto slot = ReadWholeFile(file, kSlotFileSize);
-  constexpr std::size_t kWork0 = 64;  // the stored variable 0, little-endian
+  constexpr std::size_t kWork0 = kSlotHeaderSize;  // the stored variable 0, little-endian
   return slot && (*slot)[kWork0] == 0 && (*slot)[kWork0 + 1] == 0;
 }
 
 std::optional<std::string> MoveSavesAside(const std::string& instdir, const std::string& label) {
   std::vector<std::string> saved;
-  for (const char* name : {"DATA01", "DATA02", "DATA03", "DATA04", "DATA05", "DATA06"}) {
+  for (int n = kFirstPlayerSlot; n <= kLastPlayerSlot; ++n) {
+    const std::string name = SlotNumberName(static_cast<std::uint8_t>(n));
     if (HoldsSavedGame(instdir + name)) saved.push_back(name);
   }
   if (saved.empty()) return std::string();
@@ -238,7 +240,7 @@ Next Installer::Button1Click(const std::string& chosen_folder) {
   for (const CopyStep& step : CopyPlan(srcdir_, instdir_, engine())) {
     // The player's slots of this game stay; a slot that is not one becomes a copy of DATA00.
     const std::string name = fs::path(step.destination).filename().string();
-    const bool player_slot = name >= "DATA01" && name <= "DATA06" && name.size() == 6;
+    const bool player_slot = IsPlayerSlotName(name);
     if (player_slot && !other_game && IsValidSlotFile(step.destination)) {
       kept_saves = kept_saves || HoldsSavedGame(step.destination);
       continue;

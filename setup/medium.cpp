@@ -1,14 +1,14 @@
 #include "setup/medium.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "engine/platform/files.h"
 #include "engine/platform/strings.h"
-#include "engine/save/slots.h"
+#include "engine/save/game_folder.h"
+#include "engine/save/slot_format.h"
 #include "setup/disc_image.h"
 #include "setup/installation.h"
 
@@ -48,16 +48,16 @@ std::optional<Medium> OpenImage(const std::string& file, MediumOrigin origin, st
     if (error) *error = file + "\n" + reason;
     return std::nullopt;
   }
-  // The game folder is TAMRIK/ at the image's root, or the root itself.
-  std::optional<std::string> slot;
+  // The image's root is the folder given.
+  std::vector<std::string> files;
   for (const ImageEntry& e : *entries) {
-    if (!e.directory &&
-        (EqualNoCase(e.path, "tamrik/data00") || (EqualNoCase(e.path, "data00") && !slot))) {
-      slot = e.path;
-    }
+    if (!e.directory) files.push_back(e.path);
   }
-  const auto head = slot ? image.ReadHead(*slot, kSlotSignatureSize) : std::nullopt;
-  if (!head || !HasSlotSignature(*head)) {
+  const auto slot = FindStartupSlot(files, [&](std::size_t i) {
+    const auto head = image.ReadHead(files[i], kSlotSignatureSize);
+    return head && HasSlotSignature(*head);
+  });
+  if (!slot) {
     if (error)
       *error = file + "\nこのディスクイメージには『TAMRIK』のゲーム（DATA00）がありません。";
     return std::nullopt;
@@ -65,7 +65,7 @@ std::optional<Medium> OpenImage(const std::string& file, MediumOrigin origin, st
   Medium m;
   m.kind = MediumKind::Image;
   m.path = file;
-  m.inner = slot->substr(0, slot->size() - std::strlen("DATA00"));
+  m.inner = files[*slot].substr(0, files[*slot].size() - kStartupSlotName.size());
   m.origin = origin;
   m.removable = true;  // the game on an image is always copied to disk
   for (const ImageEntry& e : *entries) {
@@ -81,13 +81,27 @@ std::optional<Medium> OpenImage(const std::string& file, MediumOrigin origin, st
 
 std::optional<std::string> GameFolderIn(const std::string& folder) {
   const std::string base = EnsureSlash(folder);
-  const std::string data00(kStartupSlot);
-  for (const std::string& candidate : {base + std::string(kGameFolder) + data00, base + data00}) {
-    const std::string slot = ResolvePath(candidate);
-    std::error_code ec;
-    if (fs::is_regular_file(slot, ec) && FileHasSignature(slot)) return FolderOf(slot);
+  // The files the rule may ask for: those at the top and those of a game folder there.
+  std::vector<std::string> files;
+  const std::string_view game_folder = kGameFolder.substr(0, kGameFolder.size() - 1);
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(base, ec)) {
+    const std::string name = entry.path().filename().string();
+    std::error_code kind;
+    if (entry.is_regular_file(kind)) {
+      files.push_back(name);
+    } else if (entry.is_directory(kind) && EqualNoCase(name, game_folder)) {
+      for (const auto& inner : fs::directory_iterator(entry.path(), kind)) {
+        std::error_code inner_kind;
+        if (inner.is_regular_file(inner_kind))
+          files.push_back(name + "/" + inner.path().filename().string());
+      }
+    }
   }
-  return std::nullopt;
+  const auto slot =
+      FindStartupSlot(files, [&](std::size_t i) { return FileHasSignature(base + files[i]); });
+  if (!slot) return std::nullopt;
+  return FolderOf(base + files[*slot]);
 }
 
 std::optional<Medium> OpenMedium(const std::string& path, MediumOrigin origin, std::string* error) {

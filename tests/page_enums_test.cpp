@@ -1,16 +1,19 @@
-// The enumerations that the browser page imports are written at build time from the headers;
-// every member the script read is the compiler's member with the compiler's value, and the
+// The enumerations and constants that the browser page imports are written at build time from
+// the headers; every member and constant the script read has the compiler's value, and the
 // page's module carries each one of them.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/input/input_names.h"
 #include "engine/input/modal_pad.h"
 #include "engine/platform/platform.h"
+#include "engine/save/slot_format.h"
 #include "engine/shell/controls.h"
 #include "engine/shell/engine.h"
 #include "engine/shell/tick.h"
@@ -26,11 +29,57 @@ struct Member {
 
 const std::vector<Member>& Members() {
 #define TAMRIK_PAGE_ENUM(type, member, value) {#type, #member, value, static_cast<int>(type::member)},
+#define TAMRIK_PAGE_CONSTANT(name, value)
   static const std::vector<Member> members = {
 #include "page_enums.inc"
   };
+#undef TAMRIK_PAGE_CONSTANT
 #undef TAMRIK_PAGE_ENUM
   return members;
+}
+
+// A constant as the page's module writes it: a number, a string, or a char array's bytes.
+template <class T>
+std::string JsForm(const T& v) {
+  if constexpr (std::is_array_v<T>) {
+    std::string out = "Object.freeze([";
+    for (std::size_t i = 0; i < std::extent_v<T>; ++i) {
+      out += (i ? ", " : "") + std::to_string(static_cast<unsigned char>(v[i]));
+    }
+    return out + "])";
+  } else if constexpr (std::is_convertible_v<T, std::string_view>) {
+    return "\"" + std::string(std::string_view(v)) + "\"";
+  } else {
+    return std::to_string(v);
+  }
+}
+
+struct Constant {
+  std::string name;
+  std::string read;      // the value the script read, in the type the header declares
+  std::string compiled;  // the compiler's value
+};
+
+// The literal the script read, taken as the constant's own type (an array stays the literal).
+template <class T, class Literal>
+std::string AsDeclared(const Literal& literal) {
+  if constexpr (std::is_array_v<T>) {
+    return JsForm(literal);
+  } else {
+    return JsForm(static_cast<T>(literal));
+  }
+}
+
+const std::vector<Constant>& Constants() {
+#define TAMRIK_PAGE_ENUM(type, member, value)
+#define TAMRIK_PAGE_CONSTANT(name, value) \
+  {#name, AsDeclared<std::remove_cvref_t<decltype(name)>>(value), JsForm(name)},
+  static const std::vector<Constant> constants = {
+#include "page_enums.inc"
+  };
+#undef TAMRIK_PAGE_CONSTANT
+#undef TAMRIK_PAGE_ENUM
+  return constants;
 }
 
 TEST(PageEnums, EveryMemberHasTheCompilersValue) {
@@ -52,12 +101,38 @@ TEST(PageEnums, EveryMemberHasTheCompilersValue) {
   EXPECT_TRUE(has("PadButton", "DpadRight"));
 }
 
-TEST(PageEnums, ThePagesModuleCarriesEveryMember) {
+TEST(PageEnums, EveryConstantHasTheCompilersValue) {
+  for (const Constant& c : Constants()) EXPECT_EQ(c.read, c.compiled) << c.name;
+  const auto has = [](const char* name) {
+    for (const Constant& c : Constants()) {
+      if (c.name == name) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(has("kSlotFileSize"));
+  EXPECT_TRUE(has("kSlotSignature"));
+  EXPECT_TRUE(has("kLastPlayerSlot"));
+}
+
+std::string PagesModule() {
   std::ifstream in(TAMRIK_PAGE_ENUMS_JS);
-  ASSERT_TRUE(in) << TAMRIK_PAGE_ENUMS_JS;
   std::stringstream text;
   text << in.rdbuf();
-  const std::string js = text.str();
+  return text.str();
+}
+
+TEST(PageEnums, ThePagesModuleCarriesEveryConstant) {
+  const std::string js = PagesModule();
+  ASSERT_FALSE(js.empty()) << TAMRIK_PAGE_ENUMS_JS;
+  for (const Constant& c : Constants()) {
+    const std::string line = "\nexport const " + c.name.substr(1) + " = " + c.compiled + ";\n";
+    EXPECT_NE(js.find(line), std::string::npos) << line;
+  }
+}
+
+TEST(PageEnums, ThePagesModuleCarriesEveryMember) {
+  const std::string js = PagesModule();
+  ASSERT_FALSE(js.empty()) << TAMRIK_PAGE_ENUMS_JS;
   for (const Member& m : Members()) {
     const std::string head = "export const " + m.enumeration + " = Object.freeze({";
     const std::size_t at = js.find(head);

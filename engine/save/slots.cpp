@@ -1,7 +1,6 @@
 #include "engine/save/slots.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/graphics/cursor.h"
@@ -16,7 +15,6 @@
 namespace tamrik {
 namespace {
 
-constexpr char kSignature[kSlotSignatureSize] = "Morvane";  // seven letters and the zero byte
 constexpr std::size_t kNameFieldSize = 12;
 // A name field keeps at least one zero byte, so a longer name is cut to this.
 constexpr std::size_t kNameFieldMax = kNameFieldSize - 1;
@@ -61,10 +59,6 @@ void RestoreSettings(Engine& e, const std::array<std::uint8_t, kSlotHeaderSize>&
 
 }  // namespace
 
-bool HasSlotSignature(const std::uint8_t* bytes, std::size_t size) {
-  return size >= sizeof kSignature && std::memcmp(bytes, kSignature, sizeof kSignature) == 0;
-}
-
 bool SlotFile::HasSignature() const { return HasSlotSignature(header.data(), header.size()); }
 
 std::vector<std::uint8_t> SlotFile::Encode() const {
@@ -76,9 +70,7 @@ std::vector<std::uint8_t> SlotFile::Encode() const {
 }
 
 std::string SlotFileName(const Engine& e, std::uint8_t n) {
-  char digits[3];
-  std::snprintf(digits, sizeof digits, "%02X", n);
-  return e.shell.ExePath + "DATA" + digits;
+  return e.shell.ExePath + SlotNumberName(n);
 }
 
 std::optional<SlotFile> ReadSlotFile(const std::string& path) {
@@ -106,7 +98,7 @@ std::string SlotName(const SlotFile& slot, int offset,
 
 SlotFile LiveSlot(Engine& e) {
   SlotFile slot;
-  std::memcpy(slot.header.data(), kSignature, sizeof kSignature);
+  std::memcpy(slot.header.data(), kSlotSignature, kSlotSignatureSize);
   slot.header[8] = static_cast<std::uint8_t>(e.controls["ResoSpin"].value);
   slot.header[9] = static_cast<std::uint8_t>(e.controls["MouseSpin"].value);
   slot.header[10] = static_cast<std::uint8_t>(e.controls["SpeedSpin"].value);
@@ -128,7 +120,7 @@ bool SaveSlot(Engine& e, std::uint8_t n) {
 void TakeSlotContent(Engine& e, const SlotFile& slot) {
   ScriptState& s = e.script;
   // The signature is read as a text operand, as the names are.
-  if (SlotName(slot, 0, s.mcr) == std::string_view(kSignature)) {
+  if (SlotName(slot, 0, s.mcr) == std::string_view(kSlotSignature)) {
     RestoreSettings(e, slot.header);
     for (const auto& [offset, macro] : kSlotNameFields) s.mcr[macro] = SlotName(slot, offset, s.mcr);
   }

@@ -1,7 +1,7 @@
-// Save-slot files: the live game data, names and settings in 1088 bytes.
+// Save-slot files: the live game data, names and settings in a slot file (slot_format.h).
 //
 // Layout (16-bit values little-endian):
-//   0   8    "Morvane" and a zero byte
+//   0   8    the slot signature
 //   8   1    window scale (ResoSpin), 9 cursor sprite (MouseSpin), 10 text speed (SpeedSpin)
 //   11  1    sound source: 0 MuteBtn, 1 WaveBtn, 2 MidiBtn, 3 MidiBtn2
 //   12  4    zero
@@ -17,18 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/save/slot_format.h"
 #include "engine/script/script_state.h"
 
 namespace tamrik {
 
 struct Engine;
 
-inline constexpr std::size_t kSlotHeaderSize = 64;
-// "Morvane" and a zero byte: the start of every slot file, also how the installer knows a
-// game folder by its start-up slot DATA00.
-inline constexpr std::size_t kSlotSignatureSize = 8;
-inline constexpr std::size_t kSlotFileSize = 1088;
-inline constexpr std::uint8_t kParkingSlot = 255;
 // Header offset of each name field and the macro it holds, in file order.
 inline constexpr std::array<std::pair<int, int>, 4> kSlotNameFields{
     {{16, 2}, {28, 0}, {40, 3}, {52, 1}}};
@@ -43,12 +38,6 @@ struct SlotFile {
   bool Used() const { return work[0] == 0; }
   std::vector<std::uint8_t> Encode() const;
 };
-
-// Whether bytes begin with the slot signature.
-bool HasSlotSignature(const std::uint8_t* bytes, std::size_t size);
-inline bool HasSlotSignature(const std::vector<std::uint8_t>& head) {
-  return HasSlotSignature(head.data(), head.size());
-}
 
 // ExePath + "DATA" + two upper-case hexadecimal digits.
 std::string SlotFileName(const Engine& e, std::uint8_t n);

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/shell/engine.h"
+#include "engine/text/name_panel.h"
 
 namespace tamrik {
 
@@ -58,8 +59,7 @@ bool Usable(const Controls& controls, const Control& c) {
 // and keeps the text it had.
 bool Fits(Engine& e, const Control& c, const std::string& text) {
   if (c.kind != ControlKind::Edit || c.max_bytes <= 0) return true;
-  const auto sjis = e.platform.codec->Utf8ToSjis(text);
-  return sjis && static_cast<int>(sjis->size()) <= c.max_bytes;
+  return NameFits(e.platform.codec->Utf8ToSjis(text), c.max_bytes);
 }
 
 }  // namespace

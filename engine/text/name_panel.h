@@ -3,6 +3,7 @@
 // mcr, cancel stores nothing; work[0] tells which (0 OK, 1 cancel).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ struct Engine;
 
 // Each edit takes at most this many bytes of Shift-JIS (4 full-width characters).
 inline constexpr int kNameEditBytes = 8;
+// Whether a name fits an edit that holds max_bytes: it has a Shift-JIS form (sjis) of at
+// most that many bytes. The control model and every window refuse, as it is typed, a name
+// that does not fit; none of them cuts it.
+inline bool NameFits(const std::optional<std::string>& sjis, int max_bytes = kNameEditBytes) {
+  return sjis && static_cast<int>(sjis->size()) <= max_bytes;
+}
 
 // Adds the panel's controls to the engine's control model.
 void CreateNamePanel(Engine& e);

@@ -17,6 +17,7 @@
 
 #include "engine/shell/engine.h"
 #include "engine/shell/front_end.h"
+#include "engine/text/name_panel.h"
 #include "platform/qt/qt_text.h"
 
 namespace tamrik::qt {
@@ -49,8 +50,8 @@ class SjisLimitValidator : public QValidator {
  public:
   SjisLimitValidator(QObject* parent, int max_bytes) : QValidator(parent), max_bytes_(max_bytes) {}
   State validate(QString& input, int&) const override {
-    const auto sjis = QtTextCodec().Utf8ToSjis(input.toStdString());
-    return sjis && static_cast<int>(sjis->size()) <= max_bytes_ ? Acceptable : Invalid;
+    return NameFits(QtTextCodec().Utf8ToSjis(input.toStdString()), max_bytes_) ? Acceptable
+                                                                               : Invalid;
   }
 
  private:

@@ -6,14 +6,18 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/graphics/display_layout.h"
 #include "engine/input/input_actions.h"
 #include "engine/input/modal_pad.h"
+#include "engine/save/game_folder.h"
+#include "engine/save/slot_format.h"
 #include "engine/shell/front_end.h"
 #include "engine/shell/options.h"
 #include "engine/shell/options_table.h"
@@ -150,6 +154,25 @@ EMSCRIPTEN_KEEPALIVE int web_act(const char* name, int action, const char* argum
                                    argument);
   });
   return handled ? 1 : 0;
+}
+
+// The game folder among the files of a folder the player picked or dropped, by the installer's
+// rule (FindStartupSlotInDrop): paths are the files' paths, one a line; heads the first
+// kSlotSignatureSize bytes of each file (zeros past a shorter one). Returns the index of the
+// game's start-up slot, or -1.
+EMSCRIPTEN_KEEPALIVE int web_find_startup_slot(const char* paths, const std::uint8_t* heads,
+                                               int count) {
+  std::vector<std::string> all;
+  for (std::string_view rest(paths); static_cast<int>(all.size()) < count;) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    all.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  const auto found = tamrik::FindStartupSlotInDrop(all, [&](std::size_t i) {
+    return tamrik::HasSlotSignature(heads + i * tamrik::kSlotSignatureSize,
+                                    tamrik::kSlotSignatureSize);
+  });
+  return found ? static_cast<int>(*found) : -1;
 }
 
 // The player moved the focus to a panel control; the model follows it wherever it goes.

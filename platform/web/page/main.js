@@ -4,10 +4,10 @@
 // engine.
 import { codec } from './codec.js';
 import { createDialogs } from './dialogs.js';
-import { InputKey, MouseButton } from './enums.js';
+import { InputKey, LastPlayerSlot, MouseButton, SlotFileSize, StartupSlotName } from './enums.js';
 import { answerPad } from './modal_pad.js';
 import { createPanels } from './panels.js';
-import { createStorage, droppedEntries, PATHS } from './storage.js';
+import { createStorage, droppedEntries, PATHS, slotName } from './storage.js';
 import { loadFonts, text, warmUpAhead, warmUpFonts } from './text.js';
 import { Pacer } from './pacing.js';
 import { ARCHIVE_NAME, packSlots, unpackSlots } from './slot_archive.js';
@@ -404,7 +404,7 @@ function wireMenu() {
   slotInput.addEventListener('change', async () => {
     const refused = await storage.uploadSlots(ownGame, Array.from(slotInput.files));
     note(refused.length
-      ? `読み込めないファイル: ${refused.join(', ')}（DATA00〜DATA06、1088 バイトのセーブファイルのみ）`
+      ? `読み込めないファイル: ${refused.join(', ')}（${StartupSlotName}〜${slotName(LastPlayerSlot)}、${SlotFileSize} バイトのセーブファイルのみ）`
       : 'セーブファイルを読み込みました。');
     listSlots();
   });

@@ -6,25 +6,8 @@
 // so that a finger can use its buttons, within the part of the screen the browser shows; on
 // a narrow upright screen (a phone held upright) its controls flow line by line across the
 // screen's width instead, each as large as a finger needs.
-import { codec } from './codec.js';
 import { ControlAction as Action } from './enums.js';
 import { whenIdle } from './idle.js';
-
-// A text cut at the last whole character whose Shift-JIS bytes fit in max (0: no limit); a
-// character without a Shift-JIS form is left in, for the engine to refuse the text.
-export function fitText(text, max) {
-  if (!max) return text;
-  let used = 0;
-  let out = '';
-  for (const ch of text) {
-    const bytes = codec.encode(ch);
-    if (!bytes) return text;
-    used += bytes.length;
-    if (used > max) break;
-    out += ch;
-  }
-  return out;
-}
 
 // Names for assistive technology of controls that no label on their panel names.
 const NAMES = { SaveList: 'セーブデータ' };
@@ -112,9 +95,10 @@ export function createPanels(stage, act, focused) {
         el.type = 'text';
         el.autocomplete = 'off';
         el.spellcheck = false;
-        // Text typed through an input method reaches the engine when it is committed; a
-        // commit too long for the edit is cut where typing would have stopped.
-        const send = () => act(c.name, Action.Text, fitText(el.value, Number(el.dataset.maxBytes)));
+        // Text typed through an input method reaches the engine when it is committed. The
+        // engine refuses a text too long for the edit or without a Shift-JIS form, and the
+        // edit then shows the game's text again.
+        const send = () => act(c.name, Action.Text, el.value);
         el.addEventListener('input', (e) => { if (!e.isComposing) send(); });
         el.addEventListener('compositionend', send);
         el.addEventListener('keydown', (e) => {
@@ -237,7 +221,6 @@ export function createPanels(stage, act, focused) {
       case 'edit':
         if (el.value !== c.caption) el.value = c.caption;
         el.disabled = !c.enabled;
-        el.dataset.maxBytes = String(c.max_bytes || 0);
         break;
       case 'spin':
         el.firstChild.value = String(c.value);

@@ -10,10 +10,11 @@
 //           1092  or 0 for a slot never saved) and 1088 bytes (the slot file, or zeros)
 //
 // 6568 bytes in all. A file is taken only when every part of it checks out.
-import { isSlotFile, SLOT_SIZE } from './storage.js';
+import { SlotFileSize as SLOT_SIZE } from './enums.js';
+import { isSlotFile, PLAYER_SLOTS, slotName } from './storage.js';
 
 export const ARCHIVE_NAME = 'tamrik-saves.tmks';
-export const SLOT_COUNT = 6;
+export const SLOT_COUNT = PLAYER_SLOTS.length;
 const MAGIC = 'TMRKSAVE';
 const VERSION = 1;
 const HEADER = 16;
@@ -45,7 +46,7 @@ export function packSlots(slots) {
   for (let n = 0; n < SLOT_COUNT; ++n) {
     const slot = slots[n];
     if (!slot) continue;
-    if (slot.length !== SLOT_SIZE) throw new Error(`DATA0${n + 1} is not a slot file`);
+    if (slot.length !== SLOT_SIZE) throw new Error(`${slotName(PLAYER_SLOTS[n])} is not a slot file`);
     view.setUint32(HEADER + n * ENTRY, SLOT_SIZE, true);
     out.set(slot, HEADER + n * ENTRY + 4);
   }
@@ -74,7 +75,7 @@ export function unpackSlots(bytes) {
     } else if (length === SLOT_SIZE && isSlotFile(slot)) {
       slots.push(slot);
     } else {
-      return { error: `DATA0${n + 1} がセーブデータではありません。` };
+      return { error: `${slotName(PLAYER_SLOTS[n])} がセーブデータではありません。` };
     }
   }
   return { slots };

@@ -4,19 +4,41 @@
 // uploaded, and a game moves between the two. The first time the player saves, opens their
 // own game or brings slots in, the browser is asked to keep the storage for good (never to
 // evict it when space runs short).
-export const SLOT_SIZE = 1088;
-// Every slot file, the start-up slot DATA00 too, begins with "Morvane" and a zero byte.
-const SIGNATURE = [0x4d, 0x6f, 0x72, 0x76, 0x61, 0x6e, 0x65, 0x00];
-export const isSlotFile = (bytes) => bytes.length === SLOT_SIZE && SIGNATURE.every((b, k) => bytes[k] === b);
+import {
+  FirstPlayerSlot, LastPlayerSlot, SlotFileSize, SlotNamePrefix, SlotSignature, StartupSlotName,
+} from './enums.js';
+
+// Every slot file, the start-up slot too, is SlotFileSize bytes that begin with SlotSignature.
+export const isSlotFile = (bytes) => bytes.length === SlotFileSize && SlotSignature.every((b, k) => bytes[k] === b);
+// The file name of slot n (0 to 255): the prefix and two upper-case hexadecimal digits.
+export const slotName = (n) => SlotNamePrefix + n.toString(16).toUpperCase().padStart(2, '0');
+// The numbers of the player's slots, DATA01 to DATA06.
+export const PLAYER_SLOTS = Array.from({ length: LastPlayerSlot - FirstPlayerSlot + 1 }, (_, i) => FirstPlayerSlot + i);
+const isSlotName = (name) => name === StartupSlotName || PLAYER_SLOTS.some((n) => slotName(n) === name);
 const ROOT = '/persist';
 export const PATHS = {
   demoData: '/demo/data/',
-  demoStart: '/demo/DATA00',
+  demoStart: `/demo/${StartupSlotName}`,
   demoSlots: `${ROOT}/demo-slots/`,
   game: `${ROOT}/game/`,
   gameSlots: `${ROOT}/game-slots/`,
   config: `${ROOT}/config`,
 };
+
+// The engine's rule that finds a game folder, the installer's: the index among paths (the files
+// picked or dropped) of the game's start-up slot, or -1; heads holds the first bytes of each
+// file, SlotSignature.length of them apiece.
+function findStartupSlot(Module, paths, heads) {
+  const text = new TextEncoder().encode(`${paths.join('\n')}\0`);
+  const at = Module._malloc(text.length + heads.length);
+  try {
+    Module.HEAPU8.set(text, at);
+    Module.HEAPU8.set(heads, at + text.length);
+    return Module._web_find_startup_slot(at, at + text.length, paths.length);
+  } finally {
+    Module._free(at);
+  }
+}
 
 // The browser's storage manager, where there is one (none where the page's code runs
 // outside a browser, as in its tests under Node.js).
@@ -46,7 +68,7 @@ export function createStorage(Module) {
     FS.rmdir(path);
   };
   const slotsOf = (game) => (game ? PATHS.gameSlots : PATHS.demoSlots);
-  const slotPath = (game, n) => `${slotsOf(game)}DATA0${n}`;
+  const slotPath = (game, n) => slotsOf(game) + slotName(n);
 
   // Whether the browser keeps the storage for good: 'kept', 'asking', 'refused', 'not-asked'
   // or 'unsupported'; told to onKeeping.
@@ -57,7 +79,7 @@ export function createStorage(Module) {
     storage.onKeeping(state);
   };
   // The slot files' times: a change since the page started is the player's first save.
-  const slotTimes = () => [false, true].flatMap((game) => [1, 2, 3, 4, 5, 6].map((n) => {
+  const slotTimes = () => [false, true].flatMap((game) => PLAYER_SLOTS.map((n) => {
     const path = slotPath(game, n);
     return exists(path) ? FS.stat(path).mtime.getTime() : 0;
   })).join();
@@ -117,7 +139,7 @@ export function createStorage(Module) {
     },
 
     hasOwnGame() {
-      return exists(`${PATHS.game}DATA00`);
+      return exists(PATHS.game + StartupSlotName);
     },
 
     // The data folder and the slot folder of the game to play, with the start-up slot in
@@ -125,30 +147,30 @@ export function createStorage(Module) {
     prepare(ownGame) {
       const slots = slotsOf(ownGame);
       ensureDir(slots);
-      if (!exists(`${slots}DATA00`)) {
-        FS.writeFile(`${slots}DATA00`, FS.readFile(ownGame ? `${PATHS.game}DATA00` : PATHS.demoStart));
+      if (!exists(slots + StartupSlotName)) {
+        FS.writeFile(slots + StartupSlotName, FS.readFile(ownGame ? PATHS.game + StartupSlotName : PATHS.demoStart));
       }
       return { data: ownGame ? PATHS.game : PATHS.demoData, slots };
     },
 
     // Takes the player's own game from a list of { path, file } (a folder picked or dropped):
-    // the game's data folder is the one nearest the top whose DATA00 (any letter case) starts
-    // with the slot signature, the rule the installer recognises a medium by; slot files
-    // DATA01-DATA06 are taken from it or from the folder above it (an install folder holding
-    // its copy of the medium). Returns an error text, or '' when the game was taken.
+    // the game's data folder is found by the engine's rule, the one the installer recognises
+    // a medium by; slot files DATA01-DATA06 are taken from it or from the folder above it (an
+    // install folder holding its copy of the medium). Returns an error text, or '' when the
+    // game was taken.
     async importGame(entries) {
       storage.keepForGood();
       const paths = entries.map((e) => e.path.replace(/\\/g, '/').replace(/^\/+/, ''));
       const dirOf = (p) => (p.includes('/') ? p.slice(0, p.lastIndexOf('/') + 1) : '');
       const nameOf = (p) => p.slice(p.lastIndexOf('/') + 1);
-      let root = null;
-      for (let i = 0; i < entries.length; ++i) {
-        const dir = dirOf(paths[i]);
-        if (nameOf(paths[i]).toUpperCase() !== 'DATA00' || (root !== null && dir.length >= root.length)) continue;
-        const head = new Uint8Array(await entries[i].file.slice(0, SIGNATURE.length).arrayBuffer());
-        if (SIGNATURE.every((b, k) => head[k] === b)) root = dir;
-      }
-      if (root === null) return 'ゲームのフォルダ（署名のある DATA00 のあるフォルダ）が見つかりません。';
+      const size = SlotSignature.length;
+      const heads = new Uint8Array(entries.length * size);
+      await Promise.all(entries.map(async (e, i) => {
+        heads.set(new Uint8Array(await e.file.slice(0, size).arrayBuffer()), i * size);
+      }));
+      const found = findStartupSlot(Module, paths, heads);
+      if (found < 0) return 'ゲームのフォルダ（署名のある DATA00 のあるフォルダ）が見つかりません。';
+      const root = dirOf(paths[found]);
       const parent = root ? dirOf(root.slice(0, -1)) : null;
       removeTree(PATHS.game.slice(0, -1));
       ensureDir(PATHS.game);
@@ -156,22 +178,22 @@ export function createStorage(Module) {
         const p = paths[i];
         if (!p.startsWith(root) || p.split('/').includes('..')) continue;
         let rel = p.slice(root.length);
-        if (rel.toUpperCase() === 'DATA00') rel = 'DATA00';  // the start-up slot, found by its name
+        if (p === paths[found]) rel = StartupSlotName;  // the start-up slot, in the engine's spelling
         ensureDir(PATHS.game + dirOf(rel));
         FS.writeFile(PATHS.game + rel, new Uint8Array(await entries[i].file.arrayBuffer()));
       }
       // The game's own start-up slot always comes with it; the player's saves stay unless
       // the folder brings its own.
       ensureDir(PATHS.gameSlots);
-      FS.writeFile(`${PATHS.gameSlots}DATA00`, FS.readFile(`${PATHS.game}DATA00`));
-      for (let n = 1; n <= 6; ++n) {
-        const name = `DATA0${n}`;
+      FS.writeFile(PATHS.gameSlots + StartupSlotName, FS.readFile(PATHS.game + StartupSlotName));
+      for (const n of PLAYER_SLOTS) {
+        const name = slotName(n);
         const found = [root, parent].filter((d) => d !== null)
           .map((d) => paths.findIndex((p) => dirOf(p) === d && nameOf(p).toUpperCase() === name))
           .find((i) => i >= 0);
         if (found === undefined) continue;
         const bytes = new Uint8Array(await entries[found].file.arrayBuffer());
-        if (bytes.length === SLOT_SIZE) FS.writeFile(PATHS.gameSlots + name, bytes);
+        if (bytes.length === SlotFileSize) FS.writeFile(PATHS.gameSlots + name, bytes);
       }
       await storage.persist();
       return '';
@@ -181,9 +203,8 @@ export function createStorage(Module) {
     slots(ownGame) {
       const dir = slotsOf(ownGame);
       const out = [];
-      for (let n = 0; n <= 6; ++n) {
-        const path = `${dir}DATA0${n}`;
-        if (exists(path)) out.push({ name: `DATA0${n}`, bytes: FS.readFile(path) });
+      for (const name of [StartupSlotName, ...PLAYER_SLOTS.map(slotName)]) {
+        if (exists(dir + name)) out.push({ name, bytes: FS.readFile(dir + name) });
       }
       return out;
     },
@@ -192,17 +213,17 @@ export function createStorage(Module) {
     newestSlot(ownGame) {
       let newest = 0;
       let newestTime = -Infinity;
-      for (let n = 1; n <= 6; ++n) {
+      for (const n of PLAYER_SLOTS) {
         if (!exists(slotPath(ownGame, n))) continue;
         const time = FS.stat(slotPath(ownGame, n)).mtime.getTime();
         if (time >= newestTime) [newest, newestTime] = [n, time];
       }
-      return newest ? { name: `DATA0${newest}`, bytes: FS.readFile(slotPath(ownGame, newest)) } : null;
+      return newest ? { name: slotName(newest), bytes: FS.readFile(slotPath(ownGame, newest)) } : null;
     },
 
     // The six slots DATA01-DATA06 of a game: each its bytes, or null when never saved.
     slotSet(ownGame) {
-      return [1, 2, 3, 4, 5, 6].map((n) => (exists(slotPath(ownGame, n)) ? FS.readFile(slotPath(ownGame, n)) : null));
+      return PLAYER_SLOTS.map((n) => (exists(slotPath(ownGame, n)) ? FS.readFile(slotPath(ownGame, n)) : null));
     },
 
     // Puts back a set of six slots (slotSet's form): a slot the set holds replaces the one
@@ -219,7 +240,7 @@ export function createStorage(Module) {
       const refused = [];
       for (const file of files) {
         const name = file.name.toUpperCase();
-        if (!/^DATA0[0-6]$/.test(name) || file.size !== SLOT_SIZE) {
+        if (!isSlotName(name) || file.size !== SlotFileSize) {
           refused.push(file.name);
           continue;
         }

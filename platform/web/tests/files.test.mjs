@@ -81,19 +81,27 @@ test('a desktop slot uploaded to the page survives a reload and loads as in the 
   await context.close();
 });
 
-test('a folder whose DATA00 bears no slot signature is no game, as on the desktop', {
+test('a folder the installer takes for no game is no game in the page either', {
   skip: firefox && 'Firefox\'s WebDriver cannot pick a folder',
 }, async () => {
-  const copy = path.join(work, 'NotAGame', 'TAMRIK');
-  cpSync(path.join(build, 'demo', 'data'), copy, { recursive: true });
-  writeFileSync(path.join(copy, 'DATA00'), Buffer.alloc(1088));
-  const errors = [];
-  const { context, page } = await freshPage(errors, '');
-  await (await page.$('#folder-input')).uploadFile(path.join(work, 'NotAGame'));
-  await page.waitForFunction(() => document.getElementById('menu-note').textContent.includes('DATA00'));
-  assert.equal(await page.evaluate(() => window.tamrik.game()), 'demo');
-  assert.deepEqual(errors, []);
-  await context.close();
+  const cases = [
+    // A DATA00 that bears no slot signature.
+    { picked: 'NotAGame', folder: 'NotAGame/TAMRIK', slot: Buffer.alloc(1088) },
+    // A signed DATA00 further down than TAMRIK/ inside the folder picked.
+    { picked: 'Deeper', folder: 'Deeper/Games/TAMRIK', slot: readFileSync(path.join(build, 'demo', 'DATA00')) },
+  ];
+  for (const c of cases) {
+    const copy = path.join(work, c.folder);
+    cpSync(path.join(build, 'demo', 'data'), copy, { recursive: true });
+    writeFileSync(path.join(copy, 'DATA00'), c.slot);
+    const errors = [];
+    const { context, page } = await freshPage(errors, '');
+    await (await page.$('#folder-input')).uploadFile(path.join(work, c.picked));
+    await page.waitForFunction(() => document.getElementById('menu-note').textContent.includes('DATA00'));
+    assert.equal(await page.evaluate(() => window.tamrik.game()), 'demo', c.folder);
+    assert.deepEqual(errors, [], c.folder);
+    await context.close();
+  }
 });
 
 test('a game folder whose names are in lower case plays as the built-in demo', {

@@ -1,8 +1,8 @@
 // The page's panels: every control of the name entry stands where the engine's model puts
 // it, scaled with the canvas, and the name edits take Japanese through an input method (the
 // text under composition reaches the game only when it is committed; a character without a
-// Shift-JIS form is refused and the edit shows the game's text again, a text too long is cut
-// where typing would have stopped); the help label's words stand over their edits.
+// Shift-JIS form or too long for the edit is refused as the game's own edit refuses it, and the
+// edit shows the game's text again); the help label's words stand over their edits.
 // Needs TAMRIK_BUILD (the desktop build) and TAMRIK_WEB_PAGE (the browser build's page/).
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -94,13 +94,17 @@ test('a name edit takes Japanese through an input method', {
   await cdp.send('Input.insertText', { text: 'ハル' });
   assert.equal((await model()).FirstNameEdit.caption, 'ハル');
   assert.equal(await page.$eval('#FirstNameEdit', (el) => el.value), 'ハル');
-  // A commit longer than the edit holds (12 bytes into 8) is cut after its last whole
-  // character that fits, as typing stops there.
+  // A commit longer than the edit holds (10 bytes into 8) is refused whole: the game keeps
+  // its name and the edit shows it; one that fits exactly (8 bytes) is taken.
   await page.$eval('#FirstNameEdit', (el) => el.select());
-  await cdp.send('Input.insertText', { text: 'あいうえおか' });
-  assert.equal((await model()).FirstNameEdit.caption, 'あいうえ');
+  await cdp.send('Input.insertText', { text: 'あいうえお' });
+  await page.evaluate(() => window.tamrik.advance(0));
+  assert.equal((await model()).FirstNameEdit.caption, 'ハル');
   await page.evaluate(() => window.tamrik.advance(1));
-  assert.equal(await page.$eval('#FirstNameEdit', (el) => el.value), 'あいうえ');
+  assert.equal(await page.$eval('#FirstNameEdit', (el) => el.value), 'ハル');
+  await page.$eval('#FirstNameEdit', (el) => el.select());
+  await cdp.send('Input.insertText', { text: 'あいうえ' });
+  assert.equal((await model()).FirstNameEdit.caption, 'あいうえ');
   await page.$eval('#FirstNameEdit', (el) => el.select());
   await cdp.send('Input.insertText', { text: 'ハル' });
   // A character that the game's text cannot hold: the game keeps its name and the edit shows it.
@@ -109,6 +113,29 @@ test('a name edit takes Japanese through an input method', {
   assert.equal((await model()).FirstNameEdit.caption, 'ハル');
   await page.evaluate(() => window.tamrik.advance(1));
   assert.equal(await page.$eval('#FirstNameEdit', (el) => el.value), 'ハル');
+  assert.deepEqual(errors, []);
+});
+
+test('a name longer than its edit holds is refused whole, as the game\'s own edit refuses it', async () => {
+  const cases = [
+    ['あいうえお', false], // 10 bytes
+    ['あいうえ', true], // 8 bytes: the edit's limit
+    ['ABCDEFGHI', false], // 9 bytes
+    ['ABCDEFGH', true],
+    ['ｱｲｳｴｵｶｷｸｹ', false], // 9 one-byte characters
+    ['あいうえa', false],
+  ];
+  for (const [text, taken] of cases) {
+    const before = (await model()).SecondNameEdit.caption;
+    await page.$eval('#SecondNameEdit', (el, t) => {
+      el.value = t;
+      el.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: t }));
+    }, text);
+    await page.evaluate(() => window.tamrik.advance(1));
+    const expected = taken ? text : before;
+    assert.equal((await model()).SecondNameEdit.caption, expected, text);
+    assert.equal(await page.$eval('#SecondNameEdit', (el) => el.value), expected, text);
+  }
   assert.deepEqual(errors, []);
 });
 

@@ -2,7 +2,12 @@
 // included, and a file that does not check out is refused whole with a reason.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { ARCHIVE_SIZE, packSlots, unpackSlots } from '../page/slot_archive.js';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+// The page as built (TAMRIK_WEB_PAGE): its modules import the constants written from the engine.
+const { ARCHIVE_SIZE, packSlots, unpackSlots } =
+  await import(pathToFileURL(path.join(process.env.TAMRIK_WEB_PAGE, 'slot_archive.js')).href);
 
 const SIGNATURE = Buffer.from('Morvane\0', 'latin1');
 function slot(seed) {

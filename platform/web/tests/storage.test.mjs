@@ -2,9 +2,16 @@
 // slot uploads at and beside each limit (the six slots and the start-up slot, 1088 bytes,
 // any letter case), a second upload, and a game folder taken from a crafted list of files
 // (names that climb out of it, absolute names, backslashes), checking the whole file tree.
+// Needs TAMRIK_WEB_PAGE (the browser build's page/).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { createStorage, PATHS, SLOT_SIZE } from '../page/storage.js';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+// The page as built (TAMRIK_WEB_PAGE): its modules import the constants written from the engine.
+const built = (name) => import(pathToFileURL(path.join(process.env.TAMRIK_WEB_PAGE, name)).href);
+const { createStorage, PATHS } = await built('storage.js');
+const { SlotFileSize: SLOT_SIZE } = await built('enums.js');
 
 // The part of the file system the storage uses, as a map of path to bytes (folders: null).
 // Paths are taken as given, so a name that climbs out shows where it would land.
@@ -54,7 +61,23 @@ function memoryModule() {
     mount: () => {},
     syncfs: (_populate, done) => done(null),
   };
-  return { FS, IDBFS: {}, nodes };
+  const Module = { FS, IDBFS: {}, nodes, startupSlot: null };
+  return Object.assign(Module, engineStandIn(Module));
+}
+
+// The engine's rule that finds a game folder lives in its WebAssembly, which these tests do not
+// load (the browser tests play it): the stand-in takes the file named Module.startupSlot.
+function engineStandIn(Module) {
+  const HEAPU8 = new Uint8Array(1 << 20);
+  return {
+    HEAPU8,
+    _malloc: () => 0,
+    _free: () => {},
+    _web_find_startup_slot: (at, _heads, count) => {
+      const text = new TextDecoder().decode(HEAPU8.subarray(at, HEAPU8.indexOf(0, at)));
+      return text.split('\n').slice(0, count).indexOf(Module.startupSlot);
+    },
+  };
 }
 
 // A file of the page's file list: a Blob with its name.
@@ -117,6 +140,7 @@ test('a crafted game folder writes only into the game and its slots, never out o
     ['Copy/TAMRIK/DATAFF', slot(9)],
     ['Copy/TAMRIK/SUB/DATA00', slot(8)], // a deeper start-up slot is just a file
   ].map(([path, bytes]) => ({ path, file: file(path.split(/[\\/]/).pop(), bytes) }));
+  Module.startupSlot = 'Copy/TAMRIK/data00';
   assert.equal(await storage.importGame(entries), '');
   const added = [...Module.nodes.keys()].filter((p) => !before.has(p)).sort();
   const game = PATHS.game.slice(0, -1);
@@ -136,6 +160,7 @@ test('a crafted game folder writes only into the game and its slots, never out o
     { path: 'Other/TAMRIK/DATA00', file: file('DATA00', slot(17)) },
     { path: 'Other/TAMRIK/DATA06', file: file('DATA06', slot(16)) },
   ];
+  Module.startupSlot = 'Other/TAMRIK/DATA00';
   assert.equal(await storage.importGame(again), '');
   const marks = Object.fromEntries(storage.slots(true).map((s) => [s.name, s.bytes[600]]));
   assert.deepEqual(marks, { DATA00: 17, DATA05: 5, DATA06: 16 });
