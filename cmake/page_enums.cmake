@@ -21,7 +21,9 @@ set(PAGE_ENUMS
 # integer or a string for VALUE. A char array (`kName[]`) is written as its bytes, the string's
 # terminating zero byte included.
 set(PAGE_CONSTANTS
-  "engine/save/slot_format.h:kSlotFileSize,kSlotSignature,kSlotNamePrefix,kStartupSlotName,kFirstPlayerSlot,kLastPlayerSlot")
+  "engine/save/slot_format.h:kSlotFileSize,kSlotSignature,kSlotNamePrefix,kStartupSlotName,kFirstPlayerSlot,kLastPlayerSlot"
+  "engine/shell/front_end.h:kTickMilliseconds"
+  "engine/shell/options.h:kMinMusicVolume,kMaxMusicVolume")
 
 # An entry "HEADER:NAME,...": sets header, names (a list) and text (the header without its
 # comments).

@@ -16,6 +16,8 @@
 #include "engine/save/slot_format.h"
 #include "engine/shell/controls.h"
 #include "engine/shell/engine.h"
+#include "engine/shell/front_end.h"
+#include "engine/shell/options.h"
 #include "engine/shell/tick.h"
 
 namespace tamrik {

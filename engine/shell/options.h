@@ -31,6 +31,8 @@ struct EngineOptions {
   bool operator==(const EngineOptions&) const = default;
 };
 
+inline constexpr int kMinMusicVolume = 0;  // percent
+inline constexpr int kMaxMusicVolume = 100;
 inline constexpr int kMinAutoMs = 0;
 inline constexpr int kMaxAutoMs = 10000;
 inline constexpr int kMinWindowSize = 200;  // Width and Height of the desktop window

@@ -48,7 +48,8 @@ constexpr std::array kTable = {
         kWindow, "Scaling", {"nearest", "smooth"}, [](const O& o) { return int{o.smooth}; },
         [](O& o, int v) { o.smooth = v != 0; }, "how the picture is stretched"),
     Number(
-        kSound, "MusicVolume", 0, 100, [](const O& o) { return o.music_volume; },
+        kSound, "MusicVolume", kMinMusicVolume, kMaxMusicVolume,
+        [](const O& o) { return o.music_volume; },
         [](O& o, int v) { o.music_volume = v; }, "music volume in percent (WAVE and MIDI)"),
     Words(
         kReading, "AutoAdvance", {"off", "on"}, [](const O& o) { return int{o.auto_advance}; },

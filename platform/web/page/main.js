@@ -4,7 +4,10 @@
 // engine.
 import { codec } from './codec.js';
 import { createDialogs } from './dialogs.js';
-import { InputKey, LastPlayerSlot, MouseButton, SlotFileSize, StartupSlotName } from './enums.js';
+import {
+  InputKey, LastPlayerSlot, MaxMusicVolume, MinMusicVolume, MouseButton, SlotFileSize, StartupSlotName,
+  TickMilliseconds,
+} from './enums.js';
 import { answerPad } from './modal_pad.js';
 import { createPanels } from './panels.js';
 import { createStorage, droppedEntries, PATHS, slotName } from './storage.js';
@@ -94,7 +97,7 @@ function ended() {
 
 // Ticks from the frame callback at the engine's pace (pacing.js); a message box open or a
 // tick still running lets the frame pass, and the time is made up on the next.
-const pacer = new Pacer();
+const pacer = new Pacer(TickMilliseconds);
 let lastSave = 0;
 function frame(now) {
   requestAnimationFrame(frame);
@@ -375,6 +378,8 @@ function wireMenu() {
     location.reload();
   });
   const volume = document.getElementById('volume');
+  volume.min = String(MinMusicVolume);
+  volume.max = String(MaxMusicVolume);
   volume.value = String(Module._web_volume());
   // Kept in the options file when the slider is let go, not at every step. Writing the file
   // waits for the browser's storage (the engine's call is suspended meanwhile), so it is an

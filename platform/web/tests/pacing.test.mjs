@@ -5,7 +5,9 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { Pacer } from '../page/pacing.js';
 
-function run(hz, seconds, pacer = new Pacer(), start = 1000) {
+const TICK_MS = 20;  // the engine's tick
+
+function run(hz, seconds, pacer = new Pacer(TICK_MS), start = 1000) {
   const perFrame = [];
   const frames = Math.round(hz * seconds);
   for (let i = 0; i <= frames; ++i) perFrame.push(pacer.frame(start + (i * 1000) / hz));
@@ -30,7 +32,7 @@ test('at 60 Hz one frame in six runs no tick, in a steady pattern', () => {
 });
 
 test('a stall is not made up: at most a few ticks follow it', () => {
-  const pacer = new Pacer();
+  const pacer = new Pacer(TICK_MS);
   run(60, 1, pacer);
   assert.ok(pacer.frame(1000 + 1000 + 5000) <= 3, 'five seconds in the background');
   pacer.pause();
