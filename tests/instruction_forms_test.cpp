@@ -9,6 +9,7 @@
 #include "engine/graphics/cursor.h"
 #include "engine/script/interpreter.h"
 #include "engine/script/opcodes.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -88,15 +89,14 @@ std::size_t EncodedSize(const std::vector<Operand>& forms, const std::string& te
   return Encode(forms, 0, text).size();
 }
 
-class InstructionBytes : public testing::Test {
+class InstructionBytes : public test::EngineTest {
  protected:
-  void SetUp() override {
-    game_.Scenario("INIT", {255});
-    game_.Scenario("SUB", {255});
+  void PrepareGame() override {
+    game_.ScenarioSource("INIT", "end");
+    game_.ScenarioSource("SUB", "end");
     game_.Picture("BA01", 256, 192, kWhite);  // animation 1's strip
     game_.Picture("MAP", 640, 480, kBlack);
     game_.Cursors({0, 1});  // the start-up cursor and the pick's
-    Restart();
   }
   void Restart() {
     h_ = test::StartEngine(game_);
@@ -115,9 +115,6 @@ class InstructionBytes : public testing::Test {
     }
   }
   static constexpr std::uint16_t kAt = 0x1000;
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(InstructionBytes, EachInstructionReadsExactlyItsOperands) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/script/image.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -39,17 +40,14 @@ class RecordingText final : public TextRenderer {
   std::vector<Call> calls;
 };
 
-class Status : public testing::Test {
+class Status : public test::EngineTest {
  protected:
   void SetUp() override {
-    game_.Scenario("INIT", {22});
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(h_->engine.shell.started);
+    ASSERT_NO_FATAL_FAILURE(EngineTest::SetUp());
     h_->platform.text = &text_;
     // Place i of the column shows work[20 + i].
     for (int i = 0; i < 11; ++i) e().gfx.stsvar[i] = static_cast<std::uint16_t>(20 + i);
   }
-  Engine& e() { return h_->engine; }
   std::int16_t& Value(int i) { return e().script.work[20 + i]; }
   std::string Sjis(const char* utf8) { return *h_->codec.Utf8ToSjis(utf8); }
   const RecordingText::Call* TextAt(int x, int y) {
@@ -59,8 +57,6 @@ class Status : public testing::Test {
     return nullptr;
   }
 
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
   RecordingText text_;
 };
 
