@@ -265,10 +265,9 @@ bool IsUtf8(const std::string& bytes) {
 // path is cut in those Shift-JIS bytes at a whole character, and the box shows the path.
 TEST(Runner, ALongJapaneseNameIsCutAtAWholeCharacterAndShownReadably) {
   test::GameFolder game;
-  test::Bytes scene = {24};
-  for (int i = 0; i < 128; ++i) scene.insert(scene.end(), {0x82, 0xA0});  // あ
-  scene.push_back(0);
-  game.Scenario("INIT", scene);
+  std::string name;
+  for (int i = 0; i < 128; ++i) name += "あ";
+  game.ScenarioSource("INIT", "scene \"" + name + "\"");
   test::TempDir out;
   const std::string state = out.str() + "state.json";
   EXPECT_EQ(test::RunRunner({"--data", game.data(), "--slots", game.slots(), "--state", state}), 0);

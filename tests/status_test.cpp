@@ -13,8 +13,6 @@ namespace tamrik {
 namespace {
 
 using test::Bytes;
-using test::Cat;
-using test::W;
 
 constexpr Color kTroughColour = Rgb(165, 206, 231);
 
@@ -212,9 +210,9 @@ TEST_F(Status, IndexesAboveTheVariablesWrapAround) {
 }
 
 TEST_F(Status, InstructionsSetTheIndexesAndRedrawTheColumnOntoTheScreen) {
-  Bytes vars;
-  for (int i = 0; i < 11; ++i) vars = Cat({vars, W(static_cast<std::uint16_t>(40 + i))});
-  const Bytes program = Cat({{52}, vars, {51, 102, 22}});
+  std::string vars;
+  for (int i = 0; i < 11; ++i) vars += (i ? ", " : "") + std::to_string(40 + i);
+  const Bytes program = test::Assemble("statusvars " + vars + "\nstatus\nstatus2\nclick");
   std::copy(program.begin(), program.end(), e().script.snx.begin());
   SetInx(e(), 0);
   e().script.work[40] = 1000;
