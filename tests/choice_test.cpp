@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -10,14 +11,13 @@ namespace {
 constexpr int kScreenTop = 144;  // Disp's top at 100 % on the 1024 x 768 screen
 constexpr int kScreenLeft = 192;
 
-class Choice : public testing::Test {
+class Choice : public test::EngineTest {
  protected:
+  Choice() : EngineTest(kStartInTest) {}
   void Start(const std::string& init) {
     game_.ScenarioSource("INIT", init);
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(e().shell.started);
+    StartGame();
   }
-  Engine& e() { return h_->engine; }
   TextState& t() { return e().text; }
   void MouseAt(int x, int y) { h_->cursor.position = {kScreenLeft + x, kScreenTop + y}; }
   void ClickAt(int x, int y) {
@@ -26,9 +26,6 @@ class Choice : public testing::Test {
     h_->Tick();
   }
   bool Waiting() { return e().shell.MainProc == &ChoiceProc; }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 // A menu storing into work[9], then a click wait.

@@ -19,6 +19,7 @@
 #include "engine/shell/tick.h"
 #include "engine/text/choice.h"
 #include "engine/text/message.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -189,22 +190,18 @@ TEST(DisplayModes, SizesForTheScreen) {
   }
 }
 
-class EngineOptionsTest : public testing::Test {
+class EngineOptionsTest : public test::EngineTest {
  protected:
+  EngineOptionsTest() : EngineTest(kStartInTest) {}
   void Start(std::string_view init, int sw = 1024, int sh = 768) {
     game_.ScenarioSource("INIT", init);
-    h_ = test::StartEngine(game_, sw, sh);
-    ASSERT_TRUE(e().shell.started);
+    StartGame(sw, sh);
   }
-  Engine& e() { return h_->engine; }
   void Apply(const std::function<void(EngineOptions&)>& change) {
     EngineOptions o = e().options;
     change(o);
     ApplyOptions(e(), o);
   }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(EngineOptionsTest, FitModesMapEveryWindowPixelToTheCanvasPixelShownThere) {

@@ -98,10 +98,6 @@ class InstructionBytes : public test::EngineTest {
     game_.Picture("MAP", 640, 480, kBlack);
     game_.Cursors({0, 1});  // the start-up cursor and the pick's
   }
-  void Restart() {
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(h_->engine.shell.started);
-  }
   // Places the bytes at kAt on a run of non-zero filler and runs one step from there.
   void StepAt(const Bytes& bytes) {
     Engine& e = h_->engine;
@@ -148,7 +144,7 @@ TEST_F(InstructionBytes, EachInstructionReadsExactlyItsOperands) {
       EXPECT_EQ(e.script.inx, sentinel);
     }
     EXPECT_TRUE(h_->dialogs.shown.empty());
-    if (e.shell.ended) Restart();
+    if (e.shell.ended) StartGame();
   }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/script/image.h"
 #include "engine/script/stores.h"
 #include "engine/shell/tick.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 #include "support/media_files.h"
 
@@ -17,18 +18,17 @@ using Scenarios = std::vector<std::pair<std::string, std::string>>;
 
 // An engine whose INIT scenario is assembled from the given source, with more scenarios
 // beside it.
-class Interpreter : public testing::Test {
+class Interpreter : public test::EngineTest {
  protected:
+  Interpreter() : EngineTest(kStartInTest) {}
   void Start(const std::string& init, const Scenarios& others = {}) {
     StartBytes(test::Assemble(init), others);
   }
   void StartBytes(const Bytes& init, const Scenarios& others = {}) {
     game_.Scenario("INIT", init);
     for (const auto& [name, source] : others) game_.ScenarioSource(name, source);
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(h_->engine.shell.started);
+    StartGame();
   }
-  Engine& e() { return h_->engine; }
   void Tick(int n = 1) {
     for (int i = 0; i < n; ++i) h_->Tick();
   }
@@ -37,9 +37,6 @@ class Interpreter : public testing::Test {
     for (int i = 0; i < limit && !e().shell.ended; ++i) h_->Tick();
     return e().shell.ended ? e().shell.tick : 0;
   }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 struct StoreCase {

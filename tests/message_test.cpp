@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -24,16 +25,15 @@ Bytes Text(const std::string& ascii) {
   return Bytes(ascii.begin(), ascii.end());
 }
 
-class Message : public testing::Test {
+class Message : public test::EngineTest {
  protected:
+  Message() : EngineTest(kStartInTest) {}
   void Start(const std::string& init) { StartBytes(test::Assemble(init)); }
   // Bytes for what the assembler does not write: a code whose argument is the text's end.
   void StartBytes(const Bytes& init) {
     game_.Scenario("INIT", init);
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(e().shell.started);
+    StartGame();
   }
-  Engine& e() { return h_->engine; }
   BoxRec& msg() { return e().text.msg; }
   bool Typing() { return e().shell.MainProc == &TypeProc; }
   std::int64_t Img(int x, int y) { return e().gfx.IMG.Pixel(x, y); }
@@ -49,9 +49,6 @@ class Message : public testing::Test {
     }
     return out;
   }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(Message, SpeedSetsTheTokensTypedPerTick) {
