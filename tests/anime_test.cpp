@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/script/image.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -19,9 +20,9 @@ Color FrameColour(int f) {
   return Rgb(40 * (f + 1), 10, 200 - 20 * f);
 }
 
-class Anime : public testing::Test {
+class Anime : public test::EngineTest {
  protected:
-  void SetUp() override {
+  void PrepareGame() override {
     // A strip of six frames, each in a colour of its own.
     Surface strip(256, 1152);
     for (int f = 0; f < 6; ++f) {
@@ -29,19 +30,18 @@ class Anime : public testing::Test {
       strip.FillRect({0, 192 * f, 256, 192 * f + 192});
     }
     test::WriteBmp(game_.root() / "data" / "CG" / "BA05.BMP", strip);
-    game_.Scenario("INIT", {22});
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(h_->engine.shell.started);
+  }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(EngineTest::SetUp());
     h_->cursor.position = {0, 0};
     e().gfx.BMP.Fill(kUnder);
     e().gfx.IMG.Fill(kUnder);
     e().gfx.cgname = "PIC";
   }
-  Engine& e() { return h_->engine; }
 
   // Runs the animation instruction with this strip number; the scenario then waits.
   void Start(std::uint8_t n) {
-    const Bytes program{46, n, 22};
+    const Bytes program = test::Assemble("anime " + std::to_string(n) + "\nclick");
     std::copy(program.begin(), program.end(), e().script.snx.begin() + 500);
     SetInx(e(), 500);
     e().shell.MainProc = nullptr;
@@ -61,9 +61,6 @@ class Anime : public testing::Test {
     }
     return shown;
   }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(Anime, FrameSequencesFollowTheKeys) {

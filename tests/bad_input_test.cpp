@@ -36,6 +36,7 @@ std::string Slurp(const fs::path& file) {
 // start-up): the engine runs on through the zero bytes, which are harmless instructions,
 // and stops with a message where an instruction runs past the image's last byte.
 TEST(BadInput, ScenarioFilesThatEndTooSoonStopWithAMessageAtTheImageEnd) {
+  // Bytes: files cut short, which the assembler does not write.
   const struct {
     const char* what;
     Bytes bytes;
@@ -89,7 +90,7 @@ std::vector<std::pair<const char*, Bytes>> CorruptPictures() {
 TEST(BadInput, ACorruptStartupPictureEndsTheProgramWithItsName) {
   for (const auto& [what, bytes] : CorruptPictures()) {
     test::GameFolder game;
-    game.Scenario("INIT", {255});
+    game.ScenarioSource("INIT", "end");
     test::WriteFile(game.root() / "data" / "CG" / "KURO.BMP", bytes);
     auto h = test::StartEngine(game);
     EXPECT_FALSE(h->engine.shell.started) << what;
@@ -105,7 +106,7 @@ TEST(BadInput, ACorruptStartupPictureEndsTheProgramWithItsName) {
 TEST(BadInput, ACorruptPictureInPlayIsPassedOver) {
   for (const auto& [what, bytes] : CorruptPictures()) {
     test::GameFolder game;
-    game.Scenario("INIT", Cat({{40, 'B', 'A', 'D', 0}, {0}, W(1), W(1), {22}}));
+    game.ScenarioSource("INIT", "picture \"BAD\"\nset 1, 1\nclick");
     test::WriteFile(game.root() / "data" / "CG" / "BAD.BMP", bytes);
     auto h = test::StartEngine(game);
     RunTicks(*h, 100);

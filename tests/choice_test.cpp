@@ -2,27 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
 namespace {
 
-using test::Bytes;
-using test::Cat;
-using test::W;
-
-constexpr std::uint8_t kChoice = 23, kClick = 22;
 constexpr int kScreenTop = 144;  // Disp's top at 100 % on the 1024 x 768 screen
 constexpr int kScreenLeft = 192;
 
-class Choice : public testing::Test {
+class Choice : public test::EngineTest {
  protected:
-  void Start(const Bytes& init) {
-    game_.Scenario("INIT", init);
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(e().shell.started);
+  Choice() : EngineTest(kStartInTest) {}
+  void Start(const std::string& init) {
+    game_.ScenarioSource("INIT", init);
+    StartGame();
   }
-  Engine& e() { return h_->engine; }
   TextState& t() { return e().text; }
   void MouseAt(int x, int y) { h_->cursor.position = {kScreenLeft + x, kScreenTop + y}; }
   void ClickAt(int x, int y) {
@@ -31,21 +26,13 @@ class Choice : public testing::Test {
     h_->Tick();
   }
   bool Waiting() { return e().shell.MainProc == &ChoiceProc; }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
-// A menu storing into work[9]: the lines, each ending in 0, and the 0 that ends the list.
-Bytes Menu(std::initializer_list<std::string> lines) {
-  Bytes out = Cat({{kChoice}, W(9)});
-  for (const auto& l : lines) {
-    out.insert(out.end(), l.begin(), l.end());
-    out.push_back(0);
-  }
-  out.push_back(0);
-  out.push_back(kClick);
-  return out;
+// A menu storing into work[9], then a click wait.
+std::string Menu(std::initializer_list<std::string> lines) {
+  std::string out = "choice 9";
+  for (const auto& l : lines) out += ", \"" + l + "\"";
+  return out + "\nclick\n";
 }
 
 TEST_F(Choice, RowsFollowTheMouseYOnly) {
@@ -137,7 +124,7 @@ TEST_F(Choice, HighlightInvertsTheRowUnderTheMouseAndRestoresTheLast) {
 
 TEST_F(Choice, TheChoiceClearsTheBoxAndKeepsTheTextColour) {
   // A red colour code in a message still colours the menu; the choice wipes the box.
-  Start(Cat({{21, 1, 3, 2, 'r', 0}, Menu({"ab"})}));
+  Start("msg \"{c:2}r\"\n" + Menu({"ab"}));
   h_->Tick();
   h_->Tick();
   h_->Tick();

@@ -4,21 +4,19 @@
 
 #include "engine/shell/engine.h"
 #include "engine/shell/tick.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 #include "support/slot_files.h"
 
 namespace tamrik {
 namespace {
 
-class ConfigPanel : public testing::Test {
+class ConfigPanel : public test::EngineTest {
  protected:
-  void SetUp() override {
+  void PrepareGame() override {
     test::WriteCursorSprites(game_);
-    game_.Scenario("INIT", {106, 22, 105, 22});
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(h_->engine.shell.started);
+    game_.ScenarioSource("INIT", "lockscale\nclick\nunlockscale\nclick");
   }
-  Engine& e() { return h_->engine; }
   // Two right clicks: the picture view, then the panel.
   void OpenByMouse() {
     for (int i = 0; i < 2; ++i) {
@@ -30,9 +28,6 @@ class ConfigPanel : public testing::Test {
   }
   void Act(const char* name, ControlAction action) { ActOnControl(e(), name, action); }
   int Value(const char* name) { return e().controls[name].value; }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(ConfigPanel, TextSpeedFollowsTheSpinAndItsArrowsRunBackwards) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/shell/controls.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -15,19 +16,12 @@ void WriteSprite(const test::GameFolder& game, int n, bool with_mask = true) {
   if (with_mask) test::WriteBmp(dir / CursorFileName(n, true), n, n, kWhite);
 }
 
-class Cursor : public testing::Test {
+class Cursor : public test::EngineTest {
  protected:
-  void SetUp() override {
+  void PrepareGame() override {
     for (int n = 1; n <= 7; ++n) WriteSprite(game_, n);
     WriteSprite(game_, 9, false);
-    game_.Scenario("INIT", {22});
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(h_->engine.shell.started);
   }
-  Engine& e() { return h_->engine; }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST(CursorFiles, NumbersHaveAtLeastTwoDigits) {

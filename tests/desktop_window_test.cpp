@@ -11,24 +11,20 @@
 #include "engine/shell/tick.h"
 #include "platform/qt/screenshot.h"
 #include "platform/qt/window_mode.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
 namespace {
 
-class DesktopWindow : public testing::Test {
+class DesktopWindow : public test::EngineTest {
  protected:
+  DesktopWindow() : EngineTest(1000, 700) {}
+  void PrepareGame() override { game_.ScenarioSource("INIT", "set 9, 1234\nclick"); }
   void SetUp() override {
-    game_.Scenario("INIT", Cat({{0}, test::W(9), test::W(1234), {22}}));
-    h_ = test::StartEngine(game_, 1000, 700);
-    ASSERT_TRUE(h_->engine.shell.started);
+    ASSERT_NO_FATAL_FAILURE(EngineTest::SetUp());
     h_->Tick();
   }
-  static test::Bytes Cat(std::initializer_list<test::Bytes> parts) { return test::Cat(parts); }
-  Engine& e() { return h_->engine; }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(DesktopWindow, AnOddClientAreaCentresDispAndMapsTheMouse) {

@@ -1,17 +1,9 @@
-// The engine's own options: the options file and dialog, the display modes with their mouse
+// The engine's own options: the options file, the display modes with their mouse
 // mapping, the music volume, auto-advance and the backlog.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
-#include <QScreen>
-#include <QSlider>
-#include <QSpinBox>
-#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,21 +19,13 @@
 #include "engine/shell/tick.h"
 #include "engine/text/choice.h"
 #include "engine/text/message.h"
-#include "platform/qt/options_dialog.h"
-#include "platform/qt/translations.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
 namespace {
 
 using test::Bytes;
-using test::Cat;
-using test::W;
-
-constexpr std::uint8_t kMsg0 = 21, kMsg1 = 29, kClick = 22, kChoice = 23;
-constexpr std::uint8_t kNewLine = 1, kNewPage = 2, kColour = 3, kWait = 5;
-
-Bytes Text(const std::string& ascii) { return Bytes(ascii.begin(), ascii.end()); }
 
 // Points $TAMRIK_WINDIR at a fresh folder for the test's life.
 class SettingsFolderScope {
@@ -206,22 +190,18 @@ TEST(DisplayModes, SizesForTheScreen) {
   }
 }
 
-class EngineOptionsTest : public testing::Test {
+class EngineOptionsTest : public test::EngineTest {
  protected:
-  void Start(const Bytes& init, int sw = 1024, int sh = 768) {
-    game_.Scenario("INIT", init);
-    h_ = test::StartEngine(game_, sw, sh);
-    ASSERT_TRUE(e().shell.started);
+  EngineOptionsTest() : EngineTest(kStartInTest) {}
+  void Start(std::string_view init, int sw = 1024, int sh = 768) {
+    game_.ScenarioSource("INIT", init);
+    StartGame(sw, sh);
   }
-  Engine& e() { return h_->engine; }
   void Apply(const std::function<void(EngineOptions&)>& change) {
     EngineOptions o = e().options;
     change(o);
     ApplyOptions(e(), o);
   }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(EngineOptionsTest, FitModesMapEveryWindowPixelToTheCanvasPixelShownThere) {
@@ -232,7 +212,7 @@ TEST_F(EngineOptionsTest, FitModesMapEveryWindowPixelToTheCanvasPixelShownThere)
                {DisplayMode::Fit, 3840, 2160}, {DisplayMode::IntegerFit, 1921, 1443},
                {DisplayMode::Fit, 703, 529}};
   for (const auto& c : cases) {
-    Start({kClick}, c.sw, c.sh);
+    Start("click", c.sw, c.sh);
     Apply([&](EngineOptions& o) { o.display = c.mode; });
     const DispRect d = e().gfx.Disp;
     EXPECT_EQ(d.Left, (c.sw - d.Width) / 2);
@@ -258,7 +238,7 @@ TEST_F(EngineOptionsTest, FitModesMapEveryWindowPixelToTheCanvasPixelShownThere)
 }
 
 TEST_F(EngineOptionsTest, OnAFullHdScreenFitShowsThePictureAt1440By1080AndTheCursorFollows) {
-  Start({kClick}, 1920, 1080);
+  Start("click", 1920, 1080);
   Apply([](EngineOptions& o) { o.display = DisplayMode::Fit; });
   EXPECT_EQ(e().gfx.Disp.AsRect(), (Rect{240, 0, 1680, 1080}));
   // The pointer on the window's last column of the picture is on the canvas's last column.
@@ -277,7 +257,7 @@ TEST_F(EngineOptionsTest, OnAFullHdScreenFitShowsThePictureAt1440By1080AndTheCur
 }
 
 TEST_F(EngineOptionsTest, TheScaleSpinIsDisabledInTheFitModesAndTheScenarioLockStays) {
-  Start({kClick});
+  Start("click");
   ASSERT_TRUE(e().controls["ResoSpin"].enabled);
   Apply([](EngineOptions& o) { o.display = DisplayMode::Fit; });
   EXPECT_FALSE(e().controls["ResoSpin"].enabled);
@@ -313,7 +293,7 @@ TEST_F(EngineOptionsTest, SmoothScalingBlendsNeighboursAndKeepsFlatAreas) {
 
 TEST_F(EngineOptionsTest, SmoothPresentationOfChangedRectanglesEqualsAWholeSmoothStretch) {
   for (const Point screen : {Point{1001, 777}, Point{1920, 1080}, Point{500, 380}}) {
-    Start({kClick}, screen.x, screen.y);
+    Start("click", screen.x, screen.y);
     Apply([](EngineOptions& o) {
       o.display = DisplayMode::Fit;
       o.smooth = true;
@@ -341,7 +321,7 @@ TEST_F(EngineOptionsTest, SmoothPresentationOfChangedRectanglesEqualsAWholeSmoot
 }
 
 TEST_F(EngineOptionsTest, TheMusicVolumeReachesTheMediaPlayerAtOnce) {
-  Start({kClick});
+  Start("click");
   EXPECT_EQ(h_->media.Volume(), 100);
   Apply([](EngineOptions& o) { o.music_volume = 40; });
   EXPECT_EQ(h_->media.Volume(), 40);
@@ -352,9 +332,11 @@ TEST_F(EngineOptionsTest, TheMusicVolumeReachesTheMediaPlayerAtOnce) {
 // --- auto-advance ---
 
 // A message with a click wait after five characters, then a menu.
-Bytes FiveThenWaitThenMenu() {
-  return Cat({{kMsg0, 1}, Text("abcde"), {kWait, kNewLine, 0},
-              {kChoice}, W(9), Text("one"), {0}, Text("two"), {0, 0}, {kClick}});
+std::string FiveThenWaitThenMenu() {
+  return R"(
+        msg "abcde{w}{n}"
+        choice 9, "one", "two"
+        click)";
 }
 
 TEST_F(EngineOptionsTest, AutoAdvanceEndsAMessageWaitAfterItsDelayAndNeverAChoice) {
@@ -380,24 +362,14 @@ TEST_F(EngineOptionsTest, AutoAdvanceEndsAMessageWaitAfterItsDelayAndNeverAChoic
 }
 
 // The title's click wait, three messages that wait for a click, then a menu.
-Bytes ClickThenThreeMessages() {
-  return Cat({{kClick},
-              {kMsg0, 1},
-              Text("abcde"),
-              {kWait, kNewLine, 0},
-              {kMsg0, 1},
-              Text("fg"),
-              {kWait, kNewLine, 0},
-              {kMsg0, 1},
-              Text("hi"),
-              {kWait, kNewLine, 0},
-              {kChoice},
-              W(9),
-              Text("one"),
-              {0},
-              Text("two"),
-              {0, 0},
-              {kClick}});
+std::string ClickThenThreeMessages() {
+  return R"(
+        click
+        msg "abcde{w}{n}"
+        msg "fg{w}{n}"
+        msg "hi{w}{n}"
+        choice 9, "one", "two"
+        click)";
 }
 
 TEST_F(EngineOptionsTest,
@@ -456,7 +428,7 @@ TEST_F(EngineOptionsTest, TheMarkShowsOnTheWindowCanvasOnlyWhileAutoAdvanceRuns)
   // Beside the picture on a larger screen, over it where the picture fills the screen.
   for (const Point screen : {Point{1024, 768}, Point{640, 480}}) {
     SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
-    Start({kClick}, screen.x, screen.y);
+    Start("click", screen.x, screen.y);
     for (int i = 0; i < 3; ++i) h_->Tick();
     const Surface img = e().gfx.IMG;
     const Surface before = e().gfx.screen;
@@ -505,13 +477,10 @@ TEST_F(EngineOptionsTest, TheMarkShowsOnTheWindowCanvasOnlyWhileAutoAdvanceRuns)
 // --- backlog ---
 
 // n pages of narration, each "pageN" in colour 2 after a black word, with a click wait.
-Bytes Pages(int n) {
-  Bytes out;
-  for (int i = 0; i < n; ++i) {
-    out = Cat({out, {kMsg0, 1, kNewPage}, Text("w "), {kColour, 2}, Text("page" + std::to_string(i)),
-               {kColour, 0, kWait, kNewLine, 0}});
-  }
-  return Cat({out, {kMsg1, 1}, Text("last"), {kWait, kNewLine, 0, kClick}});
+std::string Pages(int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += "msg \"{p}w {c:2}page" + std::to_string(i) + "{c:0}{w}{n}\"\n";
+  return out + "msg1 \"last{w}{n}\"\nclick\n";
 }
 
 // Clicks through every message and click wait until the speaker's last page (or a menu)
@@ -596,7 +565,7 @@ TEST_F(EngineOptionsTest, TheWheelDownAndTheOtherKeysNeverOpenTheBacklog) {
 }
 
 TEST_F(EngineOptionsTest, TheBacklogOpensOverAWaitRunsNothingAndClosesToTheSameScreen) {
-  Start(Cat({Pages(30), {kChoice}, W(9), Text("yes"), {0}, Text("no"), {0, 0, kClick}}));
+  Start(Pages(30) + "choice 9, \"yes\", \"no\"\nclick");
   ReadThrough(*h_);
   ASSERT_TRUE(e().text.cwait);
   const Surface img = e().gfx.IMG;
@@ -666,7 +635,7 @@ TEST_F(EngineOptionsTest, TheBacklogOpensOverAWaitRunsNothingAndClosesToTheSameS
 }
 
 TEST_F(EngineOptionsTest, TheBacklogHoldsTheChosenMenuLineAndALoadStartsANewHistory) {
-  Start(Cat({Pages(2), {kChoice}, W(9), Text("yes"), {0}, Text("no"), {0, 0, kClick}}));
+  Start(Pages(2) + "choice 9, \"yes\", \"no\"\nclick");
   ReadThrough(*h_);
   e().shell.clk = 1;
   h_->Tick();
@@ -764,114 +733,3 @@ TEST(OptionsRunner, TheNewInputVerbsAreChecked) {
 
 }  // namespace
 }  // namespace tamrik::test
-
-namespace tamrik::qt {
-namespace {
-
-TEST(OptionsDialog, EveryControlAppliesItsOptionAtOnce) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no widgets";
-  EngineOptions start;
-  start.music_volume = 80;
-  std::vector<EngineOptions> applied;
-  OptionsDialog dialog(
-      start, false, [&](const EngineOptions& o) { applied.push_back(o); }, nullptr);
-  dialog.findChild<QComboBox*>("DisplayCombo")->setCurrentIndex(1);
-  dialog.findChild<QComboBox*>("ScalingCombo")->setCurrentIndex(1);
-  dialog.findChild<QSlider*>("VolumeSlider")->setValue(25);
-  dialog.findChild<QCheckBox*>("AutoAdvanceCheck")->setChecked(true);
-  dialog.findChild<QSpinBox*>("AutoBaseSpin")->setValue(300);
-  dialog.findChild<QSpinBox*>("AutoCharSpin")->setValue(15);
-  ASSERT_EQ(applied.size(), 6u);
-  EXPECT_EQ(applied[0].display, DisplayMode::Fit);
-  EXPECT_EQ(applied[0].music_volume, 80);
-  const EngineOptions& last = applied.back();
-  EXPECT_EQ(last.display, DisplayMode::Fit);
-  EXPECT_TRUE(last.smooth);
-  EXPECT_EQ(last.music_volume, 25);
-  EXPECT_TRUE(last.auto_advance);
-  EXPECT_EQ(last.auto_base_ms, 300);
-  EXPECT_EQ(last.auto_char_ms, 15);
-  EXPECT_FALSE(last.windowed);
-}
-
-// The check box is the choice kept in the file; beside it the dialog says what runs now.
-TEST(OptionsDialog, TellsWhetherAutoAdvanceRunsOrAClickPausedIt) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no widgets";
-  EngineOptions start;
-  start.auto_advance = true;
-  std::vector<EngineOptions> applied;
-  OptionsDialog dialog(
-      start, true, [&](const EngineOptions& o) { applied.push_back(o); }, nullptr);
-  auto* check = dialog.findChild<QCheckBox*>("AutoAdvanceCheck");
-  auto* state = dialog.findChild<QLabel*>("AutoAdvanceState");
-  EXPECT_TRUE(check->isChecked());
-  EXPECT_TRUE(state->text().startsWith("Paused")) << state->text().toStdString();
-  check->setChecked(false);
-  EXPECT_EQ(state->text(), "Off");
-  check->setChecked(true);  // a new choice runs at once
-  EXPECT_EQ(state->text(), "Running");
-  ASSERT_EQ(applied.size(), 2u);
-  EXPECT_FALSE(applied[0].auto_advance);
-  EXPECT_TRUE(applied[1].auto_advance);
-}
-
-// Opened mid-game, in each language the engine speaks: every line of the key list is shown
-// whole, the dialog stays on the screen, and a screen of 768 pixels or more shows the whole
-// list without scrolling. (The window manager test runs this on screens of several sizes.)
-TEST(OptionsDialog, ShowsEveryKeyLineWholeOnTheScreenInEveryLanguage) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no widgets";
-  Translations translations;
-  for (const QLocale& locale : {QLocale(QLocale::Japanese, QLocale::Japan),
-                                QLocale(QLocale::English, QLocale::UnitedStates)}) {
-    SCOPED_TRACE(locale.name().toStdString());
-    translations.Use(locale);
-    OptionsDialog dialog(
-        EngineOptions{}, false, [](const EngineOptions&) {}, nullptr);
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    const QRect screen = dialog.screen()->availableGeometry();
-    // A window manager frames and places the dialog once it shows.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.contains(dialog.frameGeometry()); }, 5000))
-        << dialog.frameGeometry().height() << " px high on a screen of " << screen.height();
-    auto* keys = dialog.findChild<QWidget*>("KeyList");
-    ASSERT_NE(keys, nullptr);
-    if (dialog.screen()->geometry().height() >= 768) {
-      EXPECT_LE(keys->height(), keys->parentWidget()->height())
-          << "the list scrolls with " << screen.bottom() - dialog.frameGeometry().bottom()
-          << " px of the screen free below the dialog";
-    }
-    for (QLabel* line : keys->findChildren<QLabel*>()) {
-      if (!line->wordWrap()) continue;
-      EXPECT_GE(line->height(), line->heightForWidth(line->width())) << line->text().toStdString();
-    }
-  }
-}
-
-// A player with only a pad (Start opened the dialog) changes options and closes it again.
-TEST(OptionsDialog, IsWorkedWithThePadAlone) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no widgets";
-  EngineOptions start;
-  start.music_volume = 50;
-  EngineOptions last = start;
-  OptionsDialog dialog(start, false, [&](const EngineOptions& o) { last = o; }, nullptr);
-  std::vector<PadButton> presses = {
-      PadButton::DpadRight,                                               // picture size: fit
-      PadButton::DpadDown, PadButton::DpadDown, PadButton::DpadDown,      // to the volume
-      PadButton::DpadLeft, PadButton::DpadLeft,                           // 48 %
-      PadButton::DpadDown, PadButton::A,                                  // auto-advance on
-      PadButton::DpadDown, PadButton::DpadRight,                          // wait 10 ms longer
-      PadButton::B};
-  dialog.ReadPads([&] { return std::exchange(presses, {}); });
-  QTimer::singleShot(10000, &dialog, [&] { dialog.done(-1); });  // the pad could not close it
-  // The first pad read is due before the window system has activated the dialog, as on a
-  // loaded machine: the presses still start from its first control.
-  QTest::qSleep(60);
-  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
-  EXPECT_EQ(last.display, DisplayMode::Fit);
-  EXPECT_EQ(last.music_volume, 48);
-  EXPECT_TRUE(last.auto_advance);
-  EXPECT_EQ(last.auto_base_ms, start.auto_base_ms + 10);
-}
-
-}  // namespace
-}  // namespace tamrik::qt

@@ -2,6 +2,7 @@
 
 #include "engine/script/image.h"
 #include "engine/script/stores.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -31,12 +32,11 @@ struct ExprCase {
   std::vector<std::string> drawn;  // texts drawn on the window, in order
 };
 
-class Expression : public testing::Test {
+class Expression : public test::EngineTest {
  protected:
+  void PrepareGame() override { game_.ScenarioSource("INIT", "end"); }
   void SetUp() override {
-    game_.Scenario("INIT", {255});
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(h_->engine.shell.started);
+    ASSERT_NO_FATAL_FAILURE(EngineTest::SetUp());
     h_->engine.script.work[3] = 4;
     h_->engine.script.work[7] = -1;
     SetFlag(h_->engine, 12, 1);
@@ -56,9 +56,6 @@ class Expression : public testing::Test {
     for (const auto& [tick, text] : h_->window.screen_text) drawn.push_back(text);
     EXPECT_EQ(drawn, c.drawn);
   }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(Expression, OperatorsFollowSignedThirtyTwoBitArithmetic) {

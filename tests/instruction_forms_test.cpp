@@ -9,6 +9,7 @@
 #include "engine/graphics/cursor.h"
 #include "engine/script/interpreter.h"
 #include "engine/script/opcodes.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -88,19 +89,14 @@ std::size_t EncodedSize(const std::vector<Operand>& forms, const std::string& te
   return Encode(forms, 0, text).size();
 }
 
-class InstructionBytes : public testing::Test {
+class InstructionBytes : public test::EngineTest {
  protected:
-  void SetUp() override {
-    game_.Scenario("INIT", {255});
-    game_.Scenario("SUB", {255});
+  void PrepareGame() override {
+    game_.ScenarioSource("INIT", "end");
+    game_.ScenarioSource("SUB", "end");
     game_.Picture("BA01", 256, 192, kWhite);  // animation 1's strip
     game_.Picture("MAP", 640, 480, kBlack);
     game_.Cursors({0, 1});  // the start-up cursor and the pick's
-    Restart();
-  }
-  void Restart() {
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(h_->engine.shell.started);
   }
   // Places the bytes at kAt on a run of non-zero filler and runs one step from there.
   void StepAt(const Bytes& bytes) {
@@ -115,9 +111,6 @@ class InstructionBytes : public testing::Test {
     }
   }
   static constexpr std::uint16_t kAt = 0x1000;
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(InstructionBytes, EachInstructionReadsExactlyItsOperands) {
@@ -151,7 +144,7 @@ TEST_F(InstructionBytes, EachInstructionReadsExactlyItsOperands) {
       EXPECT_EQ(e.script.inx, sentinel);
     }
     EXPECT_TRUE(h_->dialogs.shown.empty());
-    if (e.shell.ended) Restart();
+    if (e.shell.ended) StartGame();
   }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/script/image.h"
 #include "engine/script/stores.h"
 #include "engine/shell/tick.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 #include "support/media_files.h"
 
@@ -12,19 +13,22 @@ namespace tamrik {
 namespace {
 
 using test::Bytes;
-using test::Cat;
-using test::W;
 
-// An engine whose INIT scenario holds the given bytes.
-class Interpreter : public testing::Test {
+using Scenarios = std::vector<std::pair<std::string, std::string>>;
+
+// An engine whose INIT scenario is assembled from the given source, with more scenarios
+// beside it.
+class Interpreter : public test::EngineTest {
  protected:
-  void Start(const Bytes& init, const std::vector<std::pair<std::string, Bytes>>& others = {}) {
-    game_.Scenario("INIT", init);
-    for (const auto& [name, bytes] : others) game_.Scenario(name, bytes);
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(h_->engine.shell.started);
+  Interpreter() : EngineTest(kStartInTest) {}
+  void Start(const std::string& init, const Scenarios& others = {}) {
+    StartBytes(test::Assemble(init), others);
   }
-  Engine& e() { return h_->engine; }
+  void StartBytes(const Bytes& init, const Scenarios& others = {}) {
+    game_.Scenario("INIT", init);
+    for (const auto& [name, source] : others) game_.ScenarioSource(name, source);
+    StartGame();
+  }
   void Tick(int n = 1) {
     for (int i = 0; i < n; ++i) h_->Tick();
   }
@@ -33,54 +37,41 @@ class Interpreter : public testing::Test {
     for (int i = 0; i < limit && !e().shell.ended; ++i) h_->Tick();
     return e().shell.ended ? e().shell.tick : 0;
   }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
-
-Bytes Set(std::uint16_t v, std::uint16_t n) {
-  return Cat({{0}, W(v), W(n)});
-}
-Bytes SetFlagOp(std::uint16_t f) {
-  return Cat({{18}, W(f)});
-}
-const Bytes kEnd = {255};
 
 struct StoreCase {
   const char* what;
-  Bytes program;  // runs to its end in the first tick
+  std::string program;  // runs to its end in the first tick
   int var;
   std::int16_t expected;
 };
 
 TEST_F(Interpreter, AssignmentsAndArithmeticWrapAsSixteenBitValues) {
-  // Offsets for the jumps: each Set is 5 bytes.
   const StoreCase cases[] = {
-      {"op 8 past 32767", Cat({Set(5, 32767), {8}, W(5), W(1), kEnd}), 5, -32768},
-      {"op 12 with 65535 adds 1", Cat({Set(5, 10), {12}, W(5), W(65535), kEnd}), 5, 11},
-      {"op 0 stores the word's two's complement", Cat({Set(5, 65535), kEnd}), 5, -1},
-      {"op 13 wraps", Cat({Set(5, 32768), Set(6, 1), {13}, W(5), W(6), kEnd}), 5, 32767},
-      {"op 3: 1000 * 70", Cat({{3}, W(5), {21}, W(1000), {21}, W(70), {12, 0}, kEnd}), 5, 4464},
-      {"op 11 adds an expression's low 16 bits",
-       Cat({Set(5, 3), {11}, W(5), {21}, W(65535), {21}, W(2), {8, 0}, kEnd}), 5, 4},
-      {"op 15 subtracts an expression", Cat({Set(5, 3), {15}, W(5), {21}, W(5), {0}, kEnd}), 5, -2},
-      {"op 1 copies", Cat({Set(6, 44), {1}, W(5), W(6), kEnd}), 5, 44},
-      {"variable indexes reduce modulo 256", Cat({Set(256 + 5, 9), kEnd}), 5, 9},
-      {"op 4 with 256 sets the flag", Cat({{4}, W(40), W(256), {2}, W(5), W(40), kEnd}), 5, 1},
-      {"op 5 from a variable", Cat({Set(6, -2 & 0xFFFF), {5}, W(40), W(6), {2}, W(5), W(40), kEnd}),
-       5, 1},
-      {"op 20 sets a clear flag", Cat({{20}, W(40), {2}, W(5), W(40), kEnd}), 5, 1},
-      {"op 20 clears a set flag", Cat({SetFlagOp(40), {20}, W(40), {2}, W(5), W(40), kEnd}), 5, 0},
-      {"op 6 copies a flag", Cat({SetFlagOp(41), {6}, W(40), W(41), {2}, W(5), W(40), kEnd}), 5, 1},
+      {"op 8 past 32767", "set 5, 32767\nadd 5, 1\nend", 5, -32768},
+      {"op 12 with 65535 adds 1", "set 5, 10\nsub 5, 65535\nend", 5, 11},
+      {"op 0 stores the word's two's complement", "set 5, 65535\nend", 5, -1},
+      {"op 13 wraps", "set 5, 32768\nset 6, 1\nsubvar 5, 6\nend", 5, 32767},
+      {"op 3: 1000 * 70", "calc 5, 1000 * 70\nend", 5, 4464},
+      {"op 11 adds an expression's low 16 bits", "set 5, 3\naddcalc 5, 65535 + 2\nend", 5, 4},
+      {"op 15 subtracts an expression", "set 5, 3\nsubcalc 5, 5\nend", 5, -2},
+      {"op 1 copies", "set 6, 44\ncopy 5, 6\nend", 5, 44},
+      {"variable indexes reduce modulo 256", "set 261, 9\nend", 5, 9},
+      {"op 4 with 256 sets the flag", "flag 40, 256\ngetflag 5, 40\nend", 5, 1},
+      {"op 5 from a variable", "set 6, -2\nflagvar 40, 6\ngetflag 5, 40\nend", 5, 1},
+      {"op 20 sets a clear flag", "invertflag 40\ngetflag 5, 40\nend", 5, 1},
+      {"op 20 clears a set flag", "setflag 40\ninvertflag 40\ngetflag 5, 40\nend", 5, 0},
+      {"op 6 copies a flag", "setflag 41\ncopyflag 40, 41\ngetflag 5, 40\nend", 5, 1},
       {"op 10 and op 14 add and subtract a flag",
-       Cat({SetFlagOp(40), {10}, W(5), W(40), {10}, W(5), W(40), {14}, W(5), W(40), kEnd}), 5, 1},
-      {"op 31 with n = 1 stores 0", Cat({Set(5, 9), {31}, W(1), W(5), kEnd}), 5, 0},
-      {"op 31 with n = 0 stores 0", Cat({Set(5, 9), {31}, W(0), W(5), kEnd}), 5, 0},
+       "setflag 40\naddflag 5, 40\naddflag 5, 40\nsubflag 5, 40\nend", 5, 1},
+      {"op 31 with n = 1 stores 0", "set 5, 9\nrandom 1, 5\nend", 5, 0},
+      {"op 31 with n = 0 stores 0", "set 5, 9\nrandom 0, 5\nend", 5, 0},
       // The headless clock reads 20 ms in tick 1: the generator gives 3 of 6, 41129 of 65535.
-      {"op 31 draws from the time of day", Cat({{31}, W(6), W(5), kEnd}), 5, 3},
-      {"op 31 stores large draws as negative values", Cat({{31}, W(65535), W(5), kEnd}), 5, -24407},
-      {"opcodes without effect are single bytes", {50, 0, 5, 0, 7, 0, 255}, 5, 7},
-      {"op 254 consumes its word", Cat({{254, 0, 5}, Set(6, 1), kEnd}), 5, 0},
+      {"op 31 draws from the time of day", "random 6, 5\nend", 5, 3},
+      {"op 31 stores large draws as negative values", "random 65535, 5\nend", 5, -24407},
+      {"opcodes without effect are single bytes", ".op 50\nset 5, 7\nend", 5, 7},
+      {"op 254 consumes its word",
+       "skipword 0x0500  ; would read as op 0 on work[5]\nset 6, 1\nend", 5, 0},
   };
   for (const StoreCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -94,26 +85,26 @@ TEST_F(Interpreter, AssignmentsAndArithmeticWrapAsSixteenBitValues) {
 TEST_F(Interpreter, ConditionalJumpsTakeTheirTargetOrSkipIt) {
   // Each program: a condition at 0 jumping to offset 20 (set work[2]); falling through
   // sets work[1]. Offset 20 is past the fall-through code in every case.
-  const auto program = [](const Bytes& jump) {
-    Bytes p = Cat({jump, Set(1, 1), kEnd});
+  const auto program = [](const std::string& jump) {
+    Bytes p = test::Assemble(jump + "\nset 1, 1\nend");
     p.resize(20, 255);
-    return Cat({p, Set(2, 1), kEnd});
+    return test::Cat({p, test::Assemble("set 2, 1\nend")});
   };
   const struct {
     const char* what;
-    Bytes jump;
+    const char* jump;
     bool taken;
   } cases[] = {
-      {"op 17 on 65536 jumps", Cat({{17, 21}, W(65535), {21}, W(1), {8, 0}, W(20)}), true},
-      {"op 17 on 1 goes on", Cat({{17, 21}, W(1), {0}, W(20)}), false},
-      {"op 28 on a set flag jumps", Cat({{28}, W(0), W(20)}), true},
-      {"op 27 on a set flag goes on", Cat({{27}, W(0), W(20)}), false},
-      {"op 27 on a clear flag jumps", Cat({{27}, W(1), W(20)}), true},
-      {"op 16 jumps", Cat({{16}, W(20)}), true},
+      {"op 17 on 65536 jumps", "jumpifnot 65535 + 1, 20", true},
+      {"op 17 on 1 goes on", "jumpifnot 1, 20", false},
+      {"op 28 on a set flag jumps", "jumpifset 0, 20", true},
+      {"op 27 on a set flag goes on", "jumpifclear 0, 20", false},
+      {"op 27 on a clear flag jumps", "jumpifclear 1, 20", true},
+      {"op 16 jumps", "jump 20", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Start(program(c.jump));
+    StartBytes(program(c.jump));
     SetFlag(e(), 0, 1);
     Tick();
     EXPECT_EQ(e().script.work[1], c.taken ? 0 : 1);
@@ -122,7 +113,7 @@ TEST_F(Interpreter, ConditionalJumpsTakeTheirTargetOrSkipIt) {
 }
 
 TEST_F(Interpreter, FlagsAreBitsOfWords) {
-  Start(kEnd);
+  Start("end");
   SetFlag(e(), 17, 1);
   EXPECT_EQ(e().script.flag[1], 0x0002);
   SetFlag(e(), 4095, 0x10000 - 1);
@@ -135,14 +126,14 @@ TEST_F(Interpreter, FlagsAreBitsOfWords) {
 }
 
 TEST_F(Interpreter, AFlagNumberAbove4095ShowsTheRangeErrorAndEndsTheProgram) {
-  const Bytes cases[] = {
-      SetFlagOp(4096),                        // write
-      Cat({{2}, W(5), W(4096)}),              // read
-      Cat({{3}, W(5), {23}, W(65535), {0}}),  // read in an expression
-      Cat({{28}, W(5000), W(0)}),             // conditional jump
+  const std::string cases[] = {
+      "setflag 4096",         // write
+      "getflag 5, 4096",      // read
+      "calc 5, flag[65535]",  // read in an expression
+      "jumpifset 5000, 0",    // conditional jump
   };
-  for (const Bytes& op : cases) {
-    Start(Cat({op, Set(7, 1), kEnd}));
+  for (const std::string& op : cases) {
+    Start(op + "\nset 7, 1\nend");
     Tick();
     EXPECT_TRUE(e().shell.ended);
     EXPECT_EQ(e().script.work[7], 0);  // nothing after the faulty instruction ran
@@ -153,7 +144,7 @@ TEST_F(Interpreter, AFlagNumberAbove4095ShowsTheRangeErrorAndEndsTheProgram) {
 }
 
 TEST_F(Interpreter, ClickWaitEndsOnALeftPressEvenOneAlreadyRecorded) {
-  const Bytes program = Cat({{22}, Set(1, 5), kEnd});
+  const std::string program = "click\nset 1, 5\nend";
   Start(program);
   FormMouseDown(e(), MouseButton::Left);  // recorded before the tick that runs op 22
   Tick();
@@ -185,7 +176,7 @@ TEST_F(Interpreter, TimedPauseTakesItsTicksAndCtrlShortensItEightfold) {
                {16, true, 2}, {17, true, 3}, {1, true, 1},  {255, true, 32}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "n " << int(c.n) << " ctrl " << c.ctrl);
-    Start(Cat({{107, c.n}, Set(1, 1), kEnd}));
+    Start("pause " + std::to_string(c.n) + "\nset 1, 1\nend");
     if (c.ctrl) FormKeyDown(e(), Modifiers{.ctrl = true});
     Tick();
     EXPECT_EQ(e().shell.MainProc, &PauseProc);
@@ -196,7 +187,7 @@ TEST_F(Interpreter, TimedPauseTakesItsTicksAndCtrlShortensItEightfold) {
 }
 
 TEST_F(Interpreter, ScenarioJumpRunsTheNewFileInTheSameTick) {
-  Start({24, 'X', 0}, {{"X", Cat({Set(1, 9), {22}})}});
+  Start("scene \"X\"", {{"X", "set 1, 9\nclick"}});
   Tick();
   EXPECT_EQ(e().script.snxname[0], "X");
   EXPECT_EQ(e().script.work[1], 9);
@@ -205,7 +196,7 @@ TEST_F(Interpreter, ScenarioJumpRunsTheNewFileInTheSameTick) {
 }
 
 TEST_F(Interpreter, ALoopWithoutAWaitStateSpendsTheTicksWorkAndLeavesTheTick) {
-  Start(Cat({{16}, W(0)}));  // a jump to itself: 3 bytes a round
+  Start("jump 0");  // a jump to itself: 3 bytes a round
   long steps = 0;
   e().script.on_step = [&steps](std::uint16_t, std::uint8_t) { ++steps; };
   Tick();
@@ -222,21 +213,20 @@ TEST_F(Interpreter, ALoopWithoutAWaitStateSpendsTheTicksWorkAndLeavesTheTick) {
 // fault texts and file reads end the tick after fewer instructions, and a finished
 // instruction is never cut short.
 TEST_F(Interpreter, TheTicksWorkWeighsBytesFaultTextsAndHeavyInstructions) {
-  Bytes additions = Cat({{3}, W(1), {21}, W(1)});
-  for (int i = 0; i < 10000; ++i) additions.insert(additions.end(), {21, 1, 0, 8});
-  additions.push_back(0);
-  const Bytes again = Cat({{16}, W(0)});
+  std::string additions = "calc 1, 1";
+  for (int i = 0; i < 10000; ++i) additions += " + 1";
+  const auto additions_size = static_cast<std::int64_t>(test::Assemble(additions).size());
+  const std::string again = "\njump 0";
   const struct {
     const char* what;
-    Bytes program;  // a round from offset 0 back to it
-    std::int64_t work;  // of one round
+    std::string program;  // a round from offset 0 back to it
+    std::int64_t work;    // of one round
   } cases[] = {
-      {"10,000 additions", Cat({additions, again}), static_cast<std::int64_t>(additions.size()) + 3},
-      {"division by zero", Cat({{3}, W(1), {21}, W(1), {21}, W(0), {13, 0}, again}),
-       11 + kFaultTextWork + 3},
-      {"an empty stack", Cat({{3}, W(1), {0}, again}), 4 + kFaultTextWork + 3},
-      {"the status column", Cat({{51}, again}), 1 + kHeavyWork + 3},
-      {"a scenario jump to itself", {24, 'I', 'N', 'I', 'T', 0}, 6 + kHeavyWork},
+      {"10,000 additions", additions + again, additions_size + 3},
+      {"division by zero", "calc 1, 1 / 0" + again, 11 + kFaultTextWork + 3},
+      {"an empty stack", "calc 1, postfix()" + again, 4 + kFaultTextWork + 3},
+      {"the status column", "status" + again, 1 + kHeavyWork + 3},
+      {"a scenario jump to itself", "scene \"INIT\"", 6 + kHeavyWork},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -254,30 +244,27 @@ TEST_F(Interpreter, TheTicksWorkWeighsBytesFaultTextsAndHeavyInstructions) {
 // ends its tick after as many rounds as the work allows, never thousands of file reads.
 TEST_F(Interpreter, EveryHeavyInstructionEndsTheTickWithinItsWork) {
   test::WriteFile(game_.data() + "SOUND/QV01.MID", test::MidiNote(100));
-  const Bytes again = Cat({{16}, W(0)});
-  const Bytes ret = {26};
+  const std::string again = "\njump 0";
   const struct {
     const char* what;
     std::uint8_t op;
-    Bytes program;  // INIT: a round from offset 0 back to it
+    std::string program;  // INIT: a round from offset 0 back to it
     int heavy_per_round;
     std::int64_t bytes_per_round;
   } cases[] = {
-      {"scene", 24, {24, 'I', 'N', 'I', 'T', 0}, 1, 6},
-      {"call and return", 25, Cat({{25, 'S', 'U', 'B', 0}, again}), 2, 5 + 3 + 1},
-      {"two pieces of music", 32, Cat({{32, 'Q', 'V', '0', '0', 0, 32, 'Q', 'V', '0', '1', 0}, again}),
-       2, 12 + 3},
-      {"a missing animation strip", 46, Cat({{46, 1}, again}), 1, 2 + 3},
-      {"a pick on a missing map", 48, Cat({{48}, W(5), {'N', 'O', 'M', 'A', 'P', 0, 0, 0}, again}), 1,
-       11 + 3},
-      {"restart without a slot file", 108, Cat({{108}, again}), 1, 1 + 3},
-      {"restorecursor", 49, Cat({{49}, again}), 1, 1 + 3},
-      {"status", 51, Cat({{51}, again}), 1, 1 + 3},
-      {"status2", 102, Cat({{102}, again}), 1, 1 + 3},
+      {"scene", 24, "scene \"INIT\"", 1, 6},
+      {"call and return", 25, "call \"SUB\"" + again, 2, 5 + 3 + 1},
+      {"two pieces of music", 32, "music \"QV00\"\nmusic \"QV01\"" + again, 2, 12 + 3},
+      {"a missing animation strip", 46, "anime 1" + again, 1, 2 + 3},
+      {"a pick on a missing map", 48, "pick 5, \"NOMAP\", 0, 0" + again, 1, 11 + 3},
+      {"restart without a slot file", 108, "restart" + again, 1, 1 + 3},
+      {"restorecursor", 49, "restorecursor" + again, 1, 1 + 3},
+      {"status", 51, "status" + again, 1, 1 + 3},
+      {"status2", 102, "status2" + again, 1, 1 + 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Start(c.program, {{"SUB", ret}});
+    Start(c.program, {{"SUB", "return"}});
     long heavy = 0;
     e().script.on_step = [&heavy](std::uint16_t, std::uint8_t op) {
       heavy += op == 24 || op == 25 || op == 26 || op == 32 || op == 46 || op == 48 ||
@@ -295,18 +282,19 @@ TEST_F(Interpreter, EveryHeavyInstructionEndsTheTickWithinItsWork) {
 // A well-formed scenario never meets the limit: 20,000 rounds of a counting loop with an
 // expression finish in their first tick.
 TEST_F(Interpreter, ALongFiniteLoopFinishesInOneTick) {
-  Start(Cat({Set(1, 0),                                            // 0
-             {8}, W(1), W(1),                                      // 5: work[1] += 1
-             {11}, W(2), {22}, W(1), {21}, W(3), {12, 0},          // 10: work[2] += work[1] * 3
-             {17, 22}, W(1), {21}, W(20000), {6, 0}, W(5),         // 21: work[1] < 20000: to 5
-             {22}}));                                              // 32: click wait
+  Start(R"(
+        set 1, 0
+loop:   add 1, 1
+        addcalc 2, work[1] * 3
+        jumpifnot work[1] >= 20000, loop
+        click)");
   Tick();
   EXPECT_EQ(e().script.work[1], 20000);
   EXPECT_EQ(e().shell.MainProc, &ClickWaitProc);
 }
 
 TEST_F(Interpreter, AnInstructionRunningPastTheImageEndIsAFault) {
-  Start(Cat({{16}, W(0xFFFE)}));
+  Start("jump 0xFFFE");
   e().script.snx[0xFFFE] = 0;  // op 0 reads a word at 0xFFFF and 0x0000, then one more
   e().script.snx[0xFFFF] = 1;
   Tick();
@@ -316,7 +304,7 @@ TEST_F(Interpreter, AnInstructionRunningPastTheImageEndIsAFault) {
 }
 
 TEST_F(Interpreter, AnInstructionEndingAtTheImageEndWrapsToOffsetZero) {
-  Start(Cat({{16}, W(0xFFFF)}));
+  Start("jump 0xFFFF");
   e().script.snx[0xFFFF] = 50;  // no operands: the next step reads offset 0 again
   long steps = 0;
   e().script.on_step = [&steps](std::uint16_t, std::uint8_t) { ++steps; };

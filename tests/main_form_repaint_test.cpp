@@ -42,7 +42,7 @@ class MainFormRepaint : public testing::Test {
   void SetUp() override {
     if (const char* old = std::getenv("TAMRIK_WINDIR")) saved_windir_ = old;
     setenv("TAMRIK_WINDIR", settings_.str().c_str(), 1);  // the window mode's file
-    game_.Scenario("INIT", {22});                           // a click wait
+    game_.ScenarioSource("INIT", "click");
     form_.emplace();
     platform_ = {&images_, &text_, &codec_, &dialogs_, &media_, &*form_, &*form_, &clock_};
     engine_.emplace(platform_);

@@ -19,6 +19,7 @@
 #include "engine/text/pick.h"
 #include "platform/qt/main_form.h"
 #include "platform/qt/window_mode.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 #include "support/slot_files.h"
 
@@ -29,22 +30,22 @@ using test::Bytes;
 using test::Cat;
 using test::W;
 
-class MainFormInput : public testing::Test {
+class MainFormInput : public test::EngineTest {
  protected:
-  void SetUp() override {
+  void PrepareGame() override {
     test::WriteCursorSprites(game_);
     game_.Picture("MAP", 640, 480, col16[3]);
-    // A pick into work[33], a click wait, a choice of two lines into work[9], a click wait.
-    game_.Scenario("INIT", Cat({{48}, W(33), {'M', 'A', 'P', 0, 0, 0},
-                                {22},
-                                {23}, W(9), {'o', 'n', 'e', 0, 't', 'w', 'o', 0, 0},
-                                {22}}));
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(h_->engine.shell.started);
+    game_.ScenarioSource("INIT", R"(
+        pick 33, "MAP", 0, 0
+        click
+        choice 9, "one", "two"
+        click)");
+  }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(EngineTest::SetUp());
     form_.Attach(h_->engine);
     form_.show();
   }
-  Engine& e() { return h_->engine; }
   std::string Waiting() { return e().shell.MainProc ? e().shell.MainProc->name : ""; }
   // A tap: the button goes down and up again on the window between two ticks.
   void Tap() {
@@ -52,8 +53,6 @@ class MainFormInput : public testing::Test {
     QTest::mouseRelease(&form_, Qt::LeftButton, {}, QPoint(20, 20));
   }
 
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
   qt::MainForm form_;
 };
 
@@ -105,7 +104,7 @@ TEST(MainFormMode, AltEnterGivesADesktopWindowOnTheScreenThatHoldsThePicture) {
                                    : std::nullopt;
   ::setenv("TAMRIK_WINDIR", windir.path().c_str(), 1);
   test::GameFolder game;
-  game.Scenario("INIT", {22});
+  game.ScenarioSource("INIT", "click");
   auto h = test::StartEngine(game);
   {
     qt::MainForm form;  // no window file yet: full screen
@@ -162,7 +161,7 @@ TEST(MainFormMode, APictureTooLargeForADesktopWindowGoesBackToFullScreenWithANot
                                    : std::nullopt;
   ::setenv("TAMRIK_WINDIR", windir.path().c_str(), 1);
   test::GameFolder game;
-  game.Scenario("INIT", {22});
+  game.ScenarioSource("INIT", "click");
   auto h = test::StartEngine(game);
   {
     qt::MainForm form;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -11,12 +12,12 @@ using test::Bytes;
 using test::Cat;
 using test::W;
 
-constexpr std::uint8_t kMsg0 = 21, kMsg1 = 29, kMsg2 = 30, kClick = 22;
+constexpr std::uint8_t kMsg0 = 21, kClick = 22;
 constexpr Color kBoxColour = Rgb(200, 200, 255);
 
-Bytes Repeat(Bytes unit, int n) {
-  Bytes out;
-  for (int i = 0; i < n; ++i) out.insert(out.end(), unit.begin(), unit.end());
+std::string Repeat(const std::string& unit, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += unit;
   return out;
 }
 
@@ -24,16 +25,15 @@ Bytes Text(const std::string& ascii) {
   return Bytes(ascii.begin(), ascii.end());
 }
 
-const Bytes kFullWidthA = {0x82, 0x60};  // Ａ
-
-class Message : public testing::Test {
+class Message : public test::EngineTest {
  protected:
-  void Start(const Bytes& init) {
+  Message() : EngineTest(kStartInTest) {}
+  void Start(const std::string& init) { StartBytes(test::Assemble(init)); }
+  // Bytes for what the assembler does not write: a code whose argument is the text's end.
+  void StartBytes(const Bytes& init) {
     game_.Scenario("INIT", init);
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(e().shell.started);
+    StartGame();
   }
-  Engine& e() { return h_->engine; }
   BoxRec& msg() { return e().text.msg; }
   bool Typing() { return e().shell.MainProc == &TypeProc; }
   std::int64_t Img(int x, int y) { return e().gfx.IMG.Pixel(x, y); }
@@ -49,9 +49,6 @@ class Message : public testing::Test {
     }
     return out;
   }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(Message, SpeedSetsTheTokensTypedPerTick) {
@@ -67,7 +64,7 @@ TEST_F(Message, SpeedSetsTheTokensTypedPerTick) {
       {96, 3, {6, 6}},  // Ctrl with Shift is not fast-forward
   };
   for (const auto& c : cases) {
-    Start(Cat({{kMsg0, 1}, Text("abcdefghijkl"), {0, kClick}}));
+    Start("msg \"abcdefghijkl\"\nclick");
     msg().spd = static_cast<std::uint16_t>(c.spd);
     h_->Tick();  // the interpreter starts the message
     ASSERT_TRUE(Typing());
@@ -78,7 +75,7 @@ TEST_F(Message, SpeedSetsTheTokensTypedPerTick) {
 }
 
 TEST_F(Message, ReleasingCtrlAtAWaitReturnsToTheSetSpeed) {
-  Start(Cat({{kMsg0, 1}, Text("ab"), {5}, Text("cdefghijklmnop"), {0, kClick}}));
+  Start("msg \"ab{w}cdefghijklmnop\"\nclick");
   msg().spd = 32;
   h_->Tick();
   e().shell.sft = 2;
@@ -90,14 +87,14 @@ TEST_F(Message, ReleasingCtrlAtAWaitReturnsToTheSetSpeed) {
 }
 
 TEST_F(Message, CtrlPassesEachWaitCodeInATickOfItsOwn) {
-  Start(Cat({{kMsg0, 1}, Text("ab"), {5}, Text("cd"), {5}, Text("ef"), {0, kClick}}));
+  Start("msg \"ab{w}cd{w}ef\"\nclick");
   h_->Tick();
   e().shell.sft = 2;
   EXPECT_EQ(BytesPerTick(), (std::vector<int>{3, 3, 2}));
 }
 
 TEST_F(Message, ThirtyThirdFullWidthCharacterStartsTheNextRow) {
-  Start(Cat({{kMsg0, 1}, Repeat(kFullWidthA, 33), {0, kClick}}));
+  Start("msg \"" + Repeat("Ａ", 33) + "\"\nclick");
   msg().spd = 0;
   h_->Tick();
   h_->Tick();
@@ -107,7 +104,7 @@ TEST_F(Message, ThirtyThirdFullWidthCharacterStartsTheNextRow) {
 }
 
 TEST_F(Message, SixtySecondHalfWidthCharacterStaysOnTheRow) {
-  Start(Cat({{kMsg0, 1}, Text(std::string(62, 'x')), {0, kClick}}));
+  Start("msg \"" + std::string(62, 'x') + "\"\nclick");
   msg().spd = 0;
   h_->Tick();
   h_->Tick();
@@ -117,7 +114,7 @@ TEST_F(Message, SixtySecondHalfWidthCharacterStaysOnTheRow) {
 
 TEST_F(Message, AFullPageClearsTheBoxAndGoesOnAtRowZeroNextTick) {
   // Rows 1 to 3 hold 96 characters; the 97th would open row 4.
-  Start(Cat({{kMsg1, 1}, Repeat(kFullWidthA, 99), {0, kClick}}));
+  Start("msg1 \"" + Repeat("Ａ", 99) + "\"\nclick");
   msg().spd = 0;
   h_->Tick();
   h_->Tick();
@@ -136,13 +133,7 @@ TEST_F(Message, AFullPageClearsTheBoxAndGoesOnAtRowZeroNextTick) {
 }
 
 TEST_F(Message, NewLineNeverClearsTheBoxAndNewPageAlwaysDoes) {
-  Start(Cat({{kMsg0, 1, 2},
-             Text("a"),
-             {1, 1, 1, 1, 1},
-             Text("b"),
-             {0, kMsg0, 1, 2},
-             Text("c"),
-             {0, kClick}}));
+  Start("msg \"{p}a{n}{n}{n}{n}{n}b\"\nmsg \"{p}c\"\nclick");
   msg().spd = 0;
   h_->Tick();
   h_->Tick();
@@ -171,9 +162,11 @@ TEST_F(Message, ColourAndSizeCodesPersistAndBadArgumentsChangeNothing) {
       {{4, 0}, 16, 8, 19, kBlack},                                  // size 0
       {{4}, 16, 8, 19, kBlack},  // size code in last place, its argument is the 0 that ends
   };
+  // Bytes, not source: the last case's size code takes the 0 that ends the text as its
+  // argument, which the assembler does not write.
   for (const auto& c : cases) {
     // The code comes in one message; the next message finds it still in force.
-    Start(Cat({{kMsg0, 1}, Text("a"), c.codes, {0, kMsg0, 1}, Text("b"), {0, kClick}}));
+    StartBytes(Cat({{kMsg0, 1}, Text("a"), c.codes, {0, kMsg0, 1}, Text("b"), {0, kClick}}));
     for (int i = 0; i < 5; ++i) h_->Tick();
     EXPECT_EQ(e().shell.MainProc->name, std::string("ClickWaitProc"));
     EXPECT_EQ(e().gfx.BMP.font.height, c.height);
@@ -184,7 +177,7 @@ TEST_F(Message, ColourAndSizeCodesPersistAndBadArgumentsChangeNothing) {
 }
 
 TEST_F(Message, AWaitCodeInLastPlaceDoesNotWait) {
-  Start(Cat({{kMsg0, 1}, Text("ab"), {5, 0, kClick}}));
+  Start("msg \"ab{w}\"\nclick");
   h_->Tick();
   h_->Tick();
   EXPECT_FALSE(e().text.cwait);
@@ -198,7 +191,7 @@ TEST_F(Message, MarkerBlinksTwoFramesAndAClickLeavesItWhite) {
   marker.brush_color = kBlue;
   marker.FillRect({0, 24, 24, 48});
   test::WriteBmp(game_.root() / "data" / "CG" / "CHU.BMP", marker);
-  Start(Cat({{kMsg0, 1}, Text("a"), {5}, Text("b"), {5}, Text("c"), {0, kClick}}));
+  Start("msg \"a{w}b{w}c\"\nclick");
   h_->Tick();
   h_->Tick();  // "a", then the wait
   ASSERT_TRUE(e().text.cwait);
@@ -228,7 +221,7 @@ TEST_F(Message, MarkerBlinksTwoFramesAndAClickLeavesItWhite) {
 }
 
 TEST_F(Message, AClickWhileTypingChangesNothing) {
-  Start(Cat({{kMsg0, 1}, Text("abcdef"), {0, kClick}}));
+  Start("msg \"abcdef\"\nclick");
   msg().spd = 16;
   h_->Tick();
   Click();
@@ -237,7 +230,11 @@ TEST_F(Message, AClickWhileTypingChangesNothing) {
 
 TEST_F(Message, ModesSelectWhereTheTextComesFrom) {
   // Mode 2 types the text at the offset and the scenario goes on after the offset word.
-  Start(Cat({{kMsg0, 2}, W(11), {kClick, 0, 0, 0, 0, 0, 0}, Text("far"), {0}}));
+  Start(R"(
+        msg @far
+        click
+        .byte 0, 0, 0, 0, 0, 0
+far:    text "far")");
   h_->Tick();
   EXPECT_EQ(e().text.txt, "far");
   EXPECT_EQ(e().script.inx, 4);
@@ -247,7 +244,7 @@ TEST_F(Message, ModesSelectWhereTheTextComesFrom) {
 
   // Mode 0 starts nothing: the interpreter goes on in the same tick. Modes 3 and up type
   // the previous text again.
-  Start(Cat({{kMsg0, 1}, Text("xy"), {0, kMsg0, 0, kMsg0, 7, kClick}}));
+  Start("msg \"xy\"\nmsg mode 0\nmsg mode 7\nclick");
   h_->Tick();
   h_->Tick();  // "xy" done
   h_->Tick();  // mode 0 skipped, mode 7 starts "xy" again
@@ -258,7 +255,7 @@ TEST_F(Message, ModesSelectWhereTheTextComesFrom) {
 }
 
 TEST_F(Message, AnEmptyTextEndsAtItsFirstTokenSlot) {
-  Start({kMsg1, 1, 0, kClick});
+  Start("msg1 \"\"\nclick");
   msg().spd = 16;
   h_->Tick();
   EXPECT_TRUE(Typing());
@@ -287,8 +284,7 @@ TEST_F(Message, SpeakerLabelsNameTheirEntries) {
       {18, "【 ＳＳ 】"}, {19, ""},          {21, ""},
   };
   for (const auto& c : cases) {
-    const std::uint8_t op = c.speaker == 1 ? kMsg1 : c.speaker == 2 ? kMsg2 : 50 + c.speaker;
-    Start({op, 1, 0, kClick});
+    Start("msg" + std::to_string(c.speaker) + " \"\"\nclick");
     auto& mcr = e().script.mcr;
     mcr[0] = "\x82\x60\x82\x60";   // ＡＡ
     mcr[1] = "\x82\x61\x82\x61";   // ＢＢ
@@ -306,7 +302,7 @@ TEST_F(Message, SpeakerLabelsNameTheirEntries) {
 }
 
 TEST_F(Message, NarrationTypesOverWhatTheBoxShows) {
-  Start({kMsg1, 1, 'a', 0, kMsg0, 1, 'b', 0, kClick});
+  Start("msg1 \"a\"\nmsg \"b\"\nclick");
   msg().spd = 0;
   h_->Tick();
   h_->Tick();

@@ -55,7 +55,7 @@ class RecordingPlayer final : public MediaPlayer {
 class Music : public testing::Test {
  protected:
   void SetUp() override {
-    game_.Scenario("INIT", {22});
+    game_.ScenarioSource("INIT", "click");
     Sound("SOUND/BGM01.WAV", test::WaveFile(100));       // 5 ticks
     Sound("SOUND/BGM01.MID", test::MidiNote(200));       // 10 ticks
     Sound("SOUND/SC88/BGM01.MID", test::MidiNote(300));  // 15 ticks
@@ -116,7 +116,7 @@ TEST_F(Music, TheSameNameTwiceGoesOnAndRepeatsWhenThePieceEnds) {
 
 TEST_F(Music, APlayOncePieceIsNotRepeatedUntilItsNameComesAgain) {
   // music "BGM01", play-once, click wait
-  game_.Scenario("INIT", {32, 'B', 'G', 'M', '0', '1', 0, 34, 22});
+  game_.ScenarioSource("INIT", "music \"BGM01\"\nmusiconce\nclick");
   Start();
   log().clear();
   Ticks(1);
@@ -170,7 +170,7 @@ TEST_F(Music, NoSourceSilencesTheMusicButKeepsItsName) {
 
 TEST_F(Music, AfterTheStopInstructionASourceChangePlaysNothing) {
   // music "BGM01", music stop, click wait
-  game_.Scenario("INIT", {32, 'B', 'G', 'M', '0', '1', 0, 33, 22});
+  game_.ScenarioSource("INIT", "music \"BGM01\"\nmusicstop\nclick");
   Start();
   log().clear();
   Ticks(1);
@@ -319,7 +319,7 @@ std::string Slurp(const std::string& file) {
 }
 
 TEST_F(Music, TheRunnerReportsTheMusicAndTheSoundSettings) {
-  game_.Scenario("INIT", {32, 'B', 'G', 'M', '0', '1', 0, 22});
+  game_.ScenarioSource("INIT", "music \"BGM01\"\nclick");
   std::filesystem::remove(game_.root() / "data" / "SOUND" / "QV00.WAV");
   test::TempDir out;
   test::WriteText(out.path() / "input.txt",

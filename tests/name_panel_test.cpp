@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "engine/text/names.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
 namespace {
 
-constexpr std::uint8_t kNamePlayer = 44, kNameLoved = 45, kClick = 22;
 
 TEST(StripName, DropsSpacesAndControlsKeepsEverythingElse) {
   const struct {
@@ -30,12 +30,11 @@ TEST(StripName, DropsSpacesAndControlsKeepsEverythingElse) {
   for (const auto& c : cases) EXPECT_EQ(StripName(c.in), c.out) << c.in;
 }
 
-class NamePanel : public testing::Test {
+class NamePanel : public test::EngineTest {
  protected:
+  void PrepareGame() override { game_.ScenarioSource("INIT", "nameplayer\nnameloved\nclick"); }
   void SetUp() override {
-    game_.Scenario("INIT", {kNamePlayer, kNameLoved, kClick});
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(e().shell.started);
+    ASSERT_NO_FATAL_FAILURE(EngineTest::SetUp());
     e().script.mcr[0] = "old0";
     e().script.mcr[1] = "old1";
     e().script.mcr[2] = "old2";
@@ -44,7 +43,6 @@ class NamePanel : public testing::Test {
     h_->Tick();
     ASSERT_TRUE(Open());
   }
-  Engine& e() { return h_->engine; }
   bool Open() { return e().controls["NamePanel"].visible; }
   void Type(const char* edit, const std::string& utf8) {
     ActOnControl(e(), edit, ControlAction::Text, utf8);
@@ -54,9 +52,6 @@ class NamePanel : public testing::Test {
   }
   std::string Caption(const char* name) { return e().controls[name].caption; }
   std::string Sjis(const std::string& utf8) { return *e().platform.codec->Utf8ToSjis(utf8); }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(NamePanel, OpensCentredBelowTheMiddleAndPausesTheScenario) {
@@ -168,7 +163,7 @@ TEST_F(NamePanel, EditsRefuseTextThatShiftJisCannotHoldInEightBytes) {
 
 TEST(NamePanelRunner, WidgetActionsReachThePanel) {
   test::GameFolder game;
-  game.Scenario("INIT", {kNamePlayer, kClick});
+  game.ScenarioSource("INIT", "nameplayer\nclick");
   test::TempDir out;
   const std::string input = out.str() + "input.txt";
   const std::string state = out.str() + "state.json";

@@ -10,7 +10,7 @@ namespace {
 class TitleNamesFile : public testing::Test {
  protected:
   Engine& Start() {
-    game_.Scenario("INIT", {22});
+    game_.ScenarioSource("INIT", "click");
     h_ = test::StartEngine(game_);
     return h_->engine;
   }

@@ -139,9 +139,11 @@ TEST(DisplayModeLimits, ThePictureGrowsExactlyWhereTheScreenHoldsTheNextSize) {
 // Two message waits in a row, the first after five characters, the second after two; then a
 // choice.
 Bytes TwoWaits() {
-  return Cat({{21, 1}, Bytes{'a', 'b', 'c', 'd', 'e'}, {5, 1, 0},
-              {21, 1}, Bytes{'f', 'g'}, {5, 1, 0},
-              {23}, test::W(9), Bytes{'o', 'n', 'e', 0, 't', 'w', 'o', 0, 0}, {22}});
+  return test::Assemble(R"(
+        msg "abcde{w}{n}"
+        msg "fg{w}{n}"
+        choice 9, "one", "two"
+        click)");
 }
 
 // Auto-advance waits the delay rounded up to whole 20 ms ticks, at least one; the character

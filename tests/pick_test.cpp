@@ -9,27 +9,23 @@
 #include "engine/script/image.h"
 #include "engine/shell/tick.h"
 #include "engine/text/message.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
 namespace {
 
 using test::Bytes;
-using test::Cat;
-using test::W;
 
 constexpr int kVar = 33;
 
-class Pick : public testing::Test {
+class Pick : public test::EngineTest {
  protected:
+  void PrepareGame() override { game_.Cursors({1, 2, 3, 6, 7, 10}); }
   void SetUp() override {
-    game_.Cursors({1, 2, 3, 6, 7, 10});
-    game_.Scenario("INIT", {22});
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(h_->engine.shell.started);
+    ASSERT_NO_FATAL_FAILURE(EngineTest::SetUp());
     LoadCursorSprite(e(), 1);
   }
-  Engine& e() { return h_->engine; }
 
   // A region map of w x h, black, with the given pixels painted.
   void Map(int w, int h, std::initializer_list<std::pair<Point, Color>> pixels = {}) {
@@ -39,11 +35,9 @@ class Pick : public testing::Test {
   }
   // Runs the pick instruction at offset 700; the scenario has a click wait after it.
   void StartPickInstruction(const std::string& map, int wait_cursor, int press_cursor) {
-    const Bytes program = Cat(
-        {{48},
-         W(kVar),
-         Bytes(map.begin(), map.end()),
-         {0, static_cast<std::uint8_t>(wait_cursor), static_cast<std::uint8_t>(press_cursor), 22}});
+    const Bytes program = test::Assemble("pick " + std::to_string(kVar) + ", \"" + map + "\", " +
+                                         std::to_string(wait_cursor) + ", " +
+                                         std::to_string(press_cursor) + "\nclick");
     std::copy(program.begin(), program.end(), e().script.snx.begin() + 700);
     SetInx(e(), 700);
     e().shell.MainProc = nullptr;
@@ -59,9 +53,6 @@ class Pick : public testing::Test {
     h_->Tick();
     return e().script.work[kVar];
   }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(Pick, TheSampledPointFollowsTheWaitCursorsHotSpot) {

@@ -14,6 +14,7 @@
 #include "demo/player/demo_player.h"
 #include "engine/graphics/display.h"
 #include "engine/text/message.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik::test {
@@ -118,12 +119,11 @@ TEST(Presentation, TheDemoShowsTheCanvasOfAWholePresentationAfterEveryTick) {
   EXPECT_GE(blinks, 4);
 }
 
-class ScaledPresentation : public testing::Test {
+class ScaledPresentation : public EngineTest {
  protected:
+  ScaledPresentation() : EngineTest(1920, 1080) {}
   void SetUp() override {
-    game_.Scenario("INIT", {22});  // a click wait
-    h_ = StartEngine(game_, 1920, 1080);
-    ASSERT_TRUE(h_->engine.shell.started);
+    ASSERT_NO_FATAL_FAILURE(EngineTest::SetUp());
     e().gfx.SP0 = Surface(8, 8, kWhite);
     e().gfx.MS0 = Surface(8, 8, kBlack);
     e().controls["ResoSpin"].value = 150;
@@ -132,12 +132,8 @@ class ScaledPresentation : public testing::Test {
     h_->Tick();
     h_->window.invalidated.Clear();
   }
-  Engine& e() { return h_->engine; }
   // The window pixels that show the canvas rectangle r.
   Rect OnWindow(const Rect& r) { return StretchedArea(e().gfx.Disp.AsRect(), e().gfx.IMG, r); }
-
-  GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(ScaledPresentation, AStillMouseInvalidatesNothingAndAMovingOneItsOldAndNewPlace) {

@@ -347,24 +347,22 @@ std::vector<long> IntArray(const std::string& json, const std::string& key) {
 TEST(SavePanelRun, ScenarioSavesChangesAndLoadsBack) {
   test::GameFolder game;
   test::WriteCursorSprites(game);
-  const auto w = test::W;
-  game.Scenario("INIT", test::Cat({
-                            {0},      w(10), w(4),            // 0: work[10] := 4
-                            {0},      w(11), w(1),            // 5: work[11] := 1
-                            {0},      w(12), w(1234),         // 10: work[12] := 1234
-                            {18},     w(5),                   // 15: set flag 5
-                            {38},     w(10), w(11),           // 18: save panel
-                            {17, 22}, w(0),  {0},     w(60),  // 23: closed (work[0] = 1) or end
-                            {22},                             // 30: click wait
-                            {0},      w(10), w(9),            // 31: work[10] := 9
-                            {19},     w(5),                   // 36: clear flag 5
-                            {0},      w(12), w(0),            // 39: work[12] := 0
-                            {37},     w(10), w(11),           // 44: load panel
-                            {1},      w(13), w(12),           // 49: work[13] := work[12]
-                            {1},      w(15), w(0),            // 54: work[15] := work[0]
-                            {22},                             // 59: click wait
-                            {255},                            // 60: end
-                        }));
+  game.ScenarioSource("INIT", R"(
+        set 10, 4
+        set 11, 1
+        set 12, 1234
+        setflag 5
+        savepanel 10, 11
+        jumpifnot work[0], done     ; closed (work[0] = 1) or end
+        click
+        set 10, 9
+        clearflag 5
+        set 12, 0
+        loadpanel 10, 11
+        copy 13, 12
+        copy 15, 0
+        click
+done:   end)");
   SlotSpec start;
   start.mouse = 2;
   start.speed = 32;

@@ -2,6 +2,7 @@
 
 #include "engine/script/image.h"
 #include "engine/script/interpreter.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -11,21 +12,13 @@ using test::Bytes;
 using test::Cat;
 using test::W;
 
-class ScriptImage : public testing::Test {
+class ScriptImage : public test::EngineTest {
  protected:
-  void SetUp() override {
-    game_.Scenario("INIT", {255});
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(h_->engine.shell.started);
-  }
-  Engine& e() { return h_->engine; }
+  void PrepareGame() override { game_.ScenarioSource("INIT", "end"); }
   void Place(const Bytes& bytes, std::uint16_t at = 0) {
     std::copy(bytes.begin(), bytes.end(), e().script.snx.begin() + at);
     SetInx(e(), at);
   }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(ScriptImage, FetchWordIsLittleEndian) {
@@ -71,9 +64,9 @@ TEST_F(ScriptImage, TextLongerThan255BytesIsCutButConsumedToItsEnd) {
 
 TEST_F(ScriptImage, CallsAndReturnsReloadTheCallersFiles) {
   // INIT calls A, A calls B; B returns, A returns: each return re-reads the caller's file.
-  game_.Scenario("A", Cat({{25}, {'B', 0}, {0}, W(1), W(7), {26}}));
-  game_.Scenario("B", {0, 2, 0, 9, 0, 26});
-  game_.Scenario("MAIN", Cat({{25, 'A', 0}, {0}, W(3), W(5), {22}}));
+  game_.ScenarioSource("A", "call \"B\"\nset 1, 7\nreturn");
+  game_.ScenarioSource("B", "set 2, 9\nreturn");
+  game_.ScenarioSource("MAIN", "call \"A\"\nset 3, 5\nclick");
   LoadScenario(e(), "MAIN");
   RunInterpreter(e());
   EXPECT_EQ(e().script.lvl, 0);
@@ -85,10 +78,10 @@ TEST_F(ScriptImage, CallsAndReturnsReloadTheCallersFiles) {
 }
 
 TEST_F(ScriptImage, AJumpReplacesTheNameOfItsLevel) {
-  game_.Scenario("A", {24, 'C', 0});
-  game_.Scenario("C", {25, 'D', 0, 0, 0, 0, 1, 0, 22});
-  game_.Scenario("D", {26});
-  game_.Scenario("MAIN", {25, 'A', 0});
+  game_.ScenarioSource("A", "scene \"C\"");
+  game_.ScenarioSource("C", "call \"D\"\nset 0, 1\nclick");
+  game_.ScenarioSource("D", "return");
+  game_.ScenarioSource("MAIN", "call \"A\"");
   LoadScenario(e(), "MAIN");
   RunInterpreter(e());
   EXPECT_EQ(e().script.snxname[1], "C");
@@ -147,7 +140,7 @@ TEST_F(ScriptImage, UnusableScenariosShowTheErrorBoxAndEndTheProgram) {
   };
   for (const auto& c : cases) {
     test::GameFolder game;
-    game.Scenario("INIT", {255});
+    game.ScenarioSource("INIT", "end");
     auto h = test::StartEngine(game);
     EXPECT_THROW(c.act(game, h->engine), ShutdownSignal) << c.what;
     EXPECT_TRUE(h->engine.shell.ended) << c.what;

@@ -10,23 +10,13 @@
 
 #include "engine/graphics/display.h"
 #include "engine/shell/tick.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
 namespace {
 
-class Shell : public testing::Test {
- protected:
-  void SetUp() override {
-    game_.Scenario("INIT", {22});
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(h_->engine.shell.started);
-  }
-  Engine& e() { return h_->engine; }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
-};
+class Shell : public test::EngineTest {};
 
 TEST_F(Shell, MouseMappingFollowsTheScaleAndClamps) {
   const struct {
@@ -226,7 +216,7 @@ TEST(Runner, RefusesToStartWithoutTheSettingsFile) {
 
 TEST(Runner, ReadsTheDataFolderFromTheSettingsFile) {
   test::GameFolder game;
-  game.Scenario("INIT", {0, 7, 0, 42, 0, 255});
+  game.ScenarioSource("INIT", "set 7, 42\nend");
   test::TempDir windir;
   test::WriteText(windir.path() / "MORVANE.INI", "[TAMRIK]\r\nDatPath=" + game.data() + "\r\n");
   const std::string state = windir.str() + "state.json";
@@ -241,7 +231,7 @@ TEST(Runner, ReadsTheDataFolderFromTheSettingsFile) {
 
 TEST(Runner, AMissingStartupPictureEndsWithItsName) {
   test::GameFolder game;
-  game.Scenario("INIT", {255});
+  game.ScenarioSource("INIT", "end");
   std::filesystem::remove(game.root() / "data" / "CG" / "CHU.BMP");
   test::TempDir out;
   const std::string state = out.str() + "state.json";
@@ -254,7 +244,7 @@ TEST(Runner, TheEndShotShowsTheLastFrameOfAProgramThatEnded) {
   // The program shows a picture of its own, then ends.
   const Color green = Rgb(10, 200, 30);
   game.Picture("GREEN", 640, 480, green);
-  game.Scenario("INIT", {40, 'G', 'R', 'E', 'E', 'N', 0, 255});
+  game.ScenarioSource("INIT", "picture \"GREEN\"\nend");
   test::TempDir out;
   const std::string shot = out.str() + "end.png";
   EXPECT_EQ(test::RunRunner({"--data", game.data(), "--slots", game.slots(), "--shot", "end:" + shot}), 0);
@@ -275,10 +265,9 @@ bool IsUtf8(const std::string& bytes) {
 // path is cut in those Shift-JIS bytes at a whole character, and the box shows the path.
 TEST(Runner, ALongJapaneseNameIsCutAtAWholeCharacterAndShownReadably) {
   test::GameFolder game;
-  test::Bytes scene = {24};
-  for (int i = 0; i < 128; ++i) scene.insert(scene.end(), {0x82, 0xA0});  // あ
-  scene.push_back(0);
-  game.Scenario("INIT", scene);
+  std::string name;
+  for (int i = 0; i < 128; ++i) name += "あ";
+  game.ScenarioSource("INIT", "scene \"" + name + "\"");
   test::TempDir out;
   const std::string state = out.str() + "state.json";
   EXPECT_EQ(test::RunRunner({"--data", game.data(), "--slots", game.slots(), "--state", state}), 0);
@@ -294,7 +283,7 @@ TEST(Runner, ALongJapaneseNameIsCutAtAWholeCharacterAndShownReadably) {
 // U+FFFD for the bytes that do not decode.
 TEST(Runner, AFolderNameThatIsNotUtf8StillGivesAUtf8StateFile) {
   test::GameFolder game;
-  game.Scenario("INIT", {255});
+  game.ScenarioSource("INIT", "end");
   const std::string odd = "d\xE9ta";
   std::filesystem::rename(game.root() / "data", game.root() / odd);
   test::TempDir out;

@@ -291,10 +291,10 @@ TEST_F(Slots, ShortOrUnreadableFileIsTreatedAsAbsent) {
 }
 
 TEST_F(Slots, LoadingAtCallDepthThreeContinuesThereInTheSameFile) {
-  game_.Scenario("INIT", {25, 'A', 0, 22});
-  game_.Scenario("A", {25, 'B', 0, 22});
-  game_.Scenario("B", {25, 'C', 0, 22});
-  game_.Scenario("C", {108, 0, 7, 0, 1, 0, 22});  // restart, then work[7] := 1, click wait
+  game_.ScenarioSource("INIT", "call \"A\"\nclick");
+  game_.ScenarioSource("A", "call \"B\"\nclick");
+  game_.ScenarioSource("B", "call \"C\"\nclick");
+  game_.ScenarioSource("C", "restart\nset 7, 1\nclick");
   SlotSpec start;
   start.work = {{0, 1}, {5, 55}};
   start.names = {"x", "y", "z", "w"};

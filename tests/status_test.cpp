@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "engine/script/image.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
 namespace {
 
 using test::Bytes;
-using test::Cat;
-using test::W;
 
 constexpr Color kTroughColour = Rgb(165, 206, 231);
 
@@ -39,17 +38,14 @@ class RecordingText final : public TextRenderer {
   std::vector<Call> calls;
 };
 
-class Status : public testing::Test {
+class Status : public test::EngineTest {
  protected:
   void SetUp() override {
-    game_.Scenario("INIT", {22});
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(h_->engine.shell.started);
+    ASSERT_NO_FATAL_FAILURE(EngineTest::SetUp());
     h_->platform.text = &text_;
     // Place i of the column shows work[20 + i].
     for (int i = 0; i < 11; ++i) e().gfx.stsvar[i] = static_cast<std::uint16_t>(20 + i);
   }
-  Engine& e() { return h_->engine; }
   std::int16_t& Value(int i) { return e().script.work[20 + i]; }
   std::string Sjis(const char* utf8) { return *h_->codec.Utf8ToSjis(utf8); }
   const RecordingText::Call* TextAt(int x, int y) {
@@ -59,8 +55,6 @@ class Status : public testing::Test {
     return nullptr;
   }
 
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
   RecordingText text_;
 };
 
@@ -216,9 +210,9 @@ TEST_F(Status, IndexesAboveTheVariablesWrapAround) {
 }
 
 TEST_F(Status, InstructionsSetTheIndexesAndRedrawTheColumnOntoTheScreen) {
-  Bytes vars;
-  for (int i = 0; i < 11; ++i) vars = Cat({vars, W(static_cast<std::uint16_t>(40 + i))});
-  const Bytes program = Cat({{52}, vars, {51, 102, 22}});
+  std::string vars;
+  for (int i = 0; i < 11; ++i) vars += (i ? ", " : "") + std::to_string(40 + i);
+  const Bytes program = test::Assemble("statusvars " + vars + "\nstatus\nstatus2\nclick");
   std::copy(program.begin(), program.end(), e().script.snx.begin());
   SetInx(e(), 0);
   e().script.work[40] = 1000;

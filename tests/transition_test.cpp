@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/script/image.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
@@ -41,26 +42,24 @@ int CountOf(const Surface& s, const Rect& r, Color c) {
   return n;
 }
 
-class Transition : public testing::Test {
+class Transition : public test::EngineTest {
  protected:
-  void SetUp() override {
-    game_.Scenario("INIT", {22});
+  void PrepareGame() override {
     game_.Picture("RED", 640, 480, kRedPic);
     game_.Picture("SMALL", 64, 48, kBluePic);
     game_.Picture("_CGPIC", 496, 464, kBluePic);
     game_.Picture("WK01", 640, 480, kFrame1);
     game_.Picture("WK02", 640, 480, kFrame2);
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(h_->engine.shell.started);
+  }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(EngineTest::SetUp());
     h_->cursor.position = {1000, 700};  // keep the sprite away from the pictures
   }
-  Engine& e() { return h_->engine; }
 
   // Runs the picture instruction with this name operand (the picture's first call).
   void Start(const std::string& name) {
-    Bytes bytes(name.begin(), name.end());
-    bytes.push_back(0);
-    bytes.push_back(22);  // a click wait after it, so the scenario stops there
+    // The name operand, and a click wait after it so that the scenario stops there.
+    const Bytes bytes = test::Assemble("text \"" + name + "\"\nclick");
     std::copy(bytes.begin(), bytes.end(), e().script.snx.begin() + 1000);
     SetInx(e(), 1000);
     e().shell.MainProc = nullptr;
@@ -79,9 +78,6 @@ class Transition : public testing::Test {
     Start(name);
     Finish();
   }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(Transition, PhasesTakeThirteenTicksOrTwoWithCtrlAlone) {
@@ -219,7 +215,7 @@ TEST_F(Transition, LongNamesKeepTheirFirstSixteenBytes) {
 }
 
 TEST_F(Transition, TheInstructionReadsItsNameAndTheScenarioGoesOnAfterIt) {
-  game_.Scenario("INIT", Bytes{40, 'R', 'E', 'D', 0, 22});
+  game_.ScenarioSource("INIT", "picture \"RED\"\nclick");
   auto h = test::StartEngine(game_);
   h->Tick();
   EXPECT_EQ(h->engine.shell.MainProc, &MeshOutProc);

@@ -327,7 +327,7 @@ a_desktop_window_kept_for_a_larger_screen_starts_full_screen.options = "[Window]
 
 
 def options_dialog_widget_test(binary):
-    """The options dialog's widget test (tamrik_tests) on this desktop's screen."""
+    """The options dialog's widget test (tamrik_desktop_tests) on this desktop's screen."""
     def the_options_dialog_shows_its_key_list(desktop):
         env = dict(desktop.env, TAMRIK_TESTS_PLATFORM="xcb")
         result = subprocess.run(
@@ -342,7 +342,7 @@ def main():
     parser.add_argument("--binary", required=True)
     parser.add_argument("--data", required=True)
     parser.add_argument("--slot", required=True)
-    parser.add_argument("--widget-tests", help="tamrik_tests, whose options dialog test runs here")
+    parser.add_argument("--widget-tests", help="tamrik_desktop_tests, whose options dialog test runs here")
     parser.add_argument("tests", nargs="*", help="the tests to run (default: all)")
     args = parser.parse_args()
     missing = [p for p in ("Xvfb", "openbox", "xdotool", "xprop") if not shutil.which(p)]

@@ -11,6 +11,7 @@
 
 #include "engine/graphics/cursor.h"
 #include "support/media_files.h"
+#include "tools/scenario/assembler.h"
 
 namespace tamrik::test {
 namespace fs = std::filesystem;
@@ -81,6 +82,10 @@ void GameFolder::Scenario(const std::string& name, const Bytes& bytes) const {
   WriteFile(dir_.path() / "data" / "SNX" / (name + ".SNX"), bytes);
 }
 
+void GameFolder::ScenarioSource(const std::string& name, std::string_view source) const {
+  Scenario(name, Assemble(source));
+}
+
 void GameFolder::Picture(const std::string& name, int w, int h, Color fill) const {
   WriteBmp(dir_.path() / "data" / "CG" / (name + ".BMP"), w, h, fill);
 }
@@ -111,6 +116,14 @@ std::unique_ptr<headless::HeadlessEngine> StartEngine(const GameFolder& game, in
   options.data_dir = game.data();
   h->Start(options);
   return h;
+}
+
+Bytes Assemble(std::string_view source) {
+  const scenario::Assembly assembly = scenario::Assemble(source, "test");
+  if (!assembly.ok()) {
+    for (const scenario::Diagnostic& d : assembly.diagnostics) ADD_FAILURE() << d.ToString();
+  }
+  return assembly.bytes;
 }
 
 Bytes Cat(std::initializer_list<Bytes> parts) {

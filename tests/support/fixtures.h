@@ -1,5 +1,5 @@
 // Test fixtures: a temporary game folder with the start-up pictures, scenario files
-// written from bytes, and an engine on headless platform services.
+// written from assembly source or bytes, and an engine on headless platform services.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/geometry.h"
@@ -44,8 +45,10 @@ class GameFolder {
   std::string data() const { return dir_.str() + "data/"; }
   std::string slots() const { return dir_.str() + "slots/"; }
   std::filesystem::path root() const { return dir_.path(); }
-  // Writes SNX/<name>.SNX.
+  // Writes SNX/<name>.SNX from its bytes.
   void Scenario(const std::string& name, const Bytes& bytes) const;
+  // Writes SNX/<name>.SNX assembled from source.
+  void ScenarioSource(const std::string& name, std::string_view source) const;
   void Picture(const std::string& name, int w, int h, Color fill) const;
   // Writes CURSOR/ sprites 8 x 8 for each cursor number: the picture black, the mask white.
   void Cursors(std::initializer_list<int> numbers) const;
@@ -62,6 +65,9 @@ std::filesystem::path FreshSlotFolder(const std::filesystem::path& slots,
 // An engine started on a game folder.
 std::unique_ptr<headless::HeadlessEngine> StartEngine(const GameFolder& game, int screen_w = 1024,
                                                       int screen_h = 768);
+
+// The bytes of scenario assembly source; a source with errors fails the test (warnings do not).
+Bytes Assemble(std::string_view source);
 
 // Little-endian word bytes.
 inline Bytes W(std::uint16_t v) { return {static_cast<std::uint8_t>(v & 255), static_cast<std::uint8_t>(v >> 8)}; }

@@ -20,7 +20,7 @@ class SlotGameTest : public testing::Test {
  protected:
   void SetUp() override {
     WriteCursorSprites(game_);
-    game_.Scenario("INIT", {22});
+    game_.ScenarioSource("INIT", "click");
   }
   Engine& e() {
     if (!h_) {
