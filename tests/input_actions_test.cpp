@@ -13,14 +13,13 @@
 #include "engine/text/message.h"
 #include "engine/text/pick.h"
 #include "platform/headless/input_script.h"
+#include "support/engine_test.h"
 #include "support/fixtures.h"
 
 namespace tamrik {
 namespace {
 
 using test::Bytes;
-using test::Cat;
-using test::W;
 
 constexpr Color kBlue = Rgb(0, 0, 255);
 constexpr Color kGreen = Rgb(0, 255, 0);
@@ -133,17 +132,14 @@ TEST(PointerStops, PanelControlsInTabOrderWithAGroupAtItsPlace) {
 }
 
 // A started engine with a two-region pick under way.
-class PadPlay : public testing::Test {
+class PadPlay : public test::EngineTest {
  protected:
   static constexpr int kVar = 33;
+  void PrepareGame() override { game_.Cursors({1, 6}); }
   void SetUp() override {
-    game_.Cursors({1, 6});
-    game_.Scenario("INIT", {22});
-    h_ = test::StartEngine(game_);
-    ASSERT_TRUE(h_->engine.shell.started);
+    EngineTest::SetUp();
     LoadCursorSprite(e(), 1);
   }
-  Engine& e() { return h_->engine; }
   void Input(const std::string& line) {
     std::string error;
     const auto events = headless::ParseInputScript("1 " + line + "\n", error);
@@ -156,17 +152,13 @@ class PadPlay : public testing::Test {
     Fill(map, {100, 100, 200, 200}, kBlue);
     Fill(map, {400, 300, 500, 400}, kGreen);
     test::WriteBmp(game_.root() / "data" / "CG" / "MAP.BMP", map);
-    const std::string name = "MAP";
-    const Bytes program = Cat({{48}, W(kVar), Bytes(name.begin(), name.end()), {0, 6, 6, 22}});
+    const Bytes program = test::Assemble("pick " + std::to_string(kVar) + ", \"MAP\", 6, 6\nclick");
     std::copy(program.begin(), program.end(), e().script.snx.begin() + 700);
     SetInx(e(), 700);
     e().shell.MainProc = nullptr;
     h_->Tick();
     ASSERT_EQ(e().shell.MainProc, &PickPressProc);
   }
-
-  test::GameFolder game_;
-  std::unique_ptr<headless::HeadlessEngine> h_;
 };
 
 TEST_F(PadPlay, ThePadPicksARegionByItsStop) {

@@ -24,9 +24,6 @@
 namespace tamrik {
 namespace {
 
-using test::Cat;
-using test::W;
-
 // A game waiting in a picture pick with one region, in the real window, and a virtual pad
 // of the standard layout plugged in.
 class SdlPads : public ::testing::Test {
@@ -34,7 +31,7 @@ class SdlPads : public ::testing::Test {
   void SetUp() override {
     test::WriteCursorSprites(game_);
     game_.Picture("MAP", 640, 480, col16[3]);
-    game_.Scenario("INIT", Cat({{48}, W(33), {'M', 'A', 'P', 0, 0, 0}, {22}}));
+    game_.ScenarioSource("INIT", "pick 33, \"MAP\", 0, 0\nclick");
     h_ = test::StartEngine(game_);
     ASSERT_TRUE(h_->engine.shell.started);
     form_.emplace();  // starts SDL's controller subsystem
