@@ -27,26 +27,7 @@ namespace {
 
 using test::Bytes;
 
-// Points $TAMRIK_WINDIR at a fresh folder for the test's life.
-class SettingsFolderScope {
- public:
-  SettingsFolderScope() {
-    if (const char* v = std::getenv("TAMRIK_WINDIR")) saved_ = v;
-    setenv("TAMRIK_WINDIR", dir_.str().c_str(), 1);
-  }
-  ~SettingsFolderScope() {
-    if (saved_) {
-      setenv("TAMRIK_WINDIR", saved_->c_str(), 1);
-    } else {
-      unsetenv("TAMRIK_WINDIR");
-    }
-  }
-  std::filesystem::path path() const { return dir_.path(); }
-
- private:
-  test::TempDir dir_;
-  std::optional<std::string> saved_;
-};
+using test::SettingsFolderScope;
 
 TEST(OptionsFile, KeepsEveryOptionAcrossARestartAndTheOtherLines) {
   SettingsFolderScope folder;

@@ -98,11 +98,7 @@ TEST_F(MainFormInput, AHeldPressStillPicksOnlyAtItsRelease) {
 }
 
 TEST(MainFormMode, AltEnterGivesADesktopWindowOnTheScreenThatHoldsThePicture) {
-  test::TempDir windir;
-  const std::optional<std::string> old_windir =
-      std::getenv("TAMRIK_WINDIR") ? std::optional<std::string>(std::getenv("TAMRIK_WINDIR"))
-                                   : std::nullopt;
-  ::setenv("TAMRIK_WINDIR", windir.path().c_str(), 1);
+  const test::SettingsFolderScope windir;
   test::GameFolder game;
   game.ScenarioSource("INIT", "click");
   auto h = test::StartEngine(game);
@@ -142,11 +138,6 @@ TEST(MainFormMode, AltEnterGivesADesktopWindowOnTheScreenThatHoldsThePicture) {
   const qt::WindowMode kept = qt::LoadWindowMode();
   EXPECT_TRUE(kept.windowed);
   EXPECT_EQ(kept.width, 704);
-  if (old_windir) {
-    ::setenv("TAMRIK_WINDIR", old_windir->c_str(), 1);
-  } else {
-    ::unsetenv("TAMRIK_WINDIR");
-  }
 }
 
 // A scale whose picture the screen's work area cannot hold in a framed window sends the
@@ -155,11 +146,7 @@ TEST(MainFormMode, APictureTooLargeForADesktopWindowGoesBackToFullScreenWithANot
   if (QGuiApplication::primaryScreen()->availableGeometry().width() >= 960) {
     GTEST_SKIP() << "a screen this wide holds the picture at 150 %";
   }
-  test::TempDir windir;
-  const std::optional<std::string> old_windir =
-      std::getenv("TAMRIK_WINDIR") ? std::optional<std::string>(std::getenv("TAMRIK_WINDIR"))
-                                   : std::nullopt;
-  ::setenv("TAMRIK_WINDIR", windir.path().c_str(), 1);
+  const test::SettingsFolderScope windir;
   test::GameFolder game;
   game.ScenarioSource("INIT", "click");
   auto h = test::StartEngine(game);
@@ -186,11 +173,6 @@ TEST(MainFormMode, APictureTooLargeForADesktopWindowGoesBackToFullScreenWithANot
     EXPECT_TRUE(form.isFullScreen());
   }
   EXPECT_FALSE(qt::LoadWindowMode().windowed);
-  if (old_windir) {
-    ::setenv("TAMRIK_WINDIR", old_windir->c_str(), 1);
-  } else {
-    ::unsetenv("TAMRIK_WINDIR");
-  }
 }
 
 }  // namespace

@@ -34,6 +34,19 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
+SettingsFolderScope::SettingsFolderScope() {
+  if (const char* v = std::getenv("TAMRIK_WINDIR")) saved_ = v;
+  setenv("TAMRIK_WINDIR", dir_.str().c_str(), 1);
+}
+
+SettingsFolderScope::~SettingsFolderScope() {
+  if (saved_) {
+    setenv("TAMRIK_WINDIR", saved_->c_str(), 1);
+  } else {
+    unsetenv("TAMRIK_WINDIR");
+  }
+}
+
 void WriteFile(const fs::path& file, const Bytes& data) {
   fs::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,21 @@ Bytes ReadFile(const std::filesystem::path& file);
 void WriteBmp(const std::filesystem::path& file, int w, int h, Color fill);
 // Writes a BMP from a surface.
 void WriteBmp(const std::filesystem::path& file, const Surface& s);
+
+// Points $TAMRIK_WINDIR (the settings folder) at a fresh folder for as long as it lives, then
+// gives it back its former value, however the test ends.
+class SettingsFolderScope {
+ public:
+  SettingsFolderScope();
+  ~SettingsFolderScope();
+  SettingsFolderScope(const SettingsFolderScope&) = delete;
+  SettingsFolderScope& operator=(const SettingsFolderScope&) = delete;
+  std::filesystem::path path() const { return dir_.path(); }
+
+ private:
+  TempDir dir_;
+  std::optional<std::string> saved_;
+};
 
 // A game folder: data/ with CG/ (the start-up pictures), SNX/, SOUND/ (the probe sounds),
 // CURSOR/, and slots/.
