@@ -16,6 +16,7 @@
 #include "engine/shell/startup.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/qt/main_form.h"
+#include "platform/qt/qt_geometry.h"
 #include "platform/portable/bmp_image_loader.h"
 #include "platform/qt/qt_text.h"
 #include "support/fixtures.h"
@@ -77,8 +78,7 @@ class MainFormRepaint : public testing::Test {
     ASSERT_GE(engine_->shell.tick, until) << "the window's timer did not tick";
   }
   QRect OnWindow(const Rect& canvas) {
-    const Rect r = StretchedArea(engine_->gfx.Disp.AsRect(), engine_->gfx.IMG, canvas);
-    return QRect(r.Left, r.Top, r.Width(), r.Height());
+    return qt::ToQRect(StretchedArea(engine_->gfx.Disp.AsRect(), engine_->gfx.IMG, canvas));
   }
 
   test::TempDir settings_;

@@ -30,13 +30,12 @@ class CursorShowCount {
   int count_ = 0;
 };
 
-// What the front end must do after a tick.
+// What the front end must do after a tick. Unless the program ended, it then shows the panel
+// controls that its ControlChanges gives.
 struct TickOutcome {
   bool options_changed = false;  // the game changed an option (a key): keep the options file
   bool options_asked = false;    // the player asked for the options screen (a pad button)
   bool ended = false;            // the program ended: stop the ticks and close
-  // Unless ended, the panel views show the controls their ControlChanges gives.
-  bool SyncPanels() const { return !ended; }
 };
 
 // Runs one frame tick (none once the program ended) and takes what it left for the front end.

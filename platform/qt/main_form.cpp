@@ -24,6 +24,7 @@
 #include "platform/qt/lost_window_watch.h"
 #include "platform/qt/options_dialog.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_geometry.h"
 #include "platform/qt/screenshot.h"
 
 namespace tamrik::qt {
@@ -290,7 +291,7 @@ void MainForm::KeepOptions() {
 }
 
 void MainForm::Invalidate(const Rect& rect) {
-  update(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
+  update(ToQRect(rect));
 }
 
 void MainForm::Quit(int exit_code) {
@@ -350,7 +351,7 @@ void MainForm::Tick() {
   if (next.options_asked) ShowOptions();
   EndIfShutDown();
   if (engine_->shell.ended) return;
-  if (views_ && next.SyncPanels()) views_->Sync();
+  if (views_) views_->Sync();
   // A larger scale makes the desktop window at least as large as the picture.
   if (mode_.windowed && SmallestClientNow() != smallest_) {
     smallest_ = SmallestClientNow();

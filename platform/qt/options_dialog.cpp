@@ -132,7 +132,8 @@ OptionsDialog::OptionsDialog(const EngineOptions& options, bool paused,
   const auto ms_spin = [this](const char* name, std::string_view key, int value) {
     auto* spin = new QSpinBox(this);
     spin->setObjectName(name);
-    spin->setRange(OptionSpecOf(key).min, OptionSpecOf(key).max);
+    const OptionSpec& spec = OptionSpecOf(key);
+    spin->setRange(spec.min, spec.max);
     spin->setSingleStep(10);
     spin->setSuffix(tr(" ms"));
     spin->setValue(value);

@@ -18,6 +18,7 @@
 #include "engine/shell/engine.h"
 #include "engine/shell/front_end.h"
 #include "engine/text/name_panel.h"
+#include "platform/qt/qt_geometry.h"
 #include "platform/qt/qt_text.h"
 
 namespace tamrik::qt {
@@ -177,10 +178,6 @@ QWidget* FocusTarget(QWidget* w) {
 
 QColor ToQColor(Color c) {
   return QColor::fromRgb(c);
-}
-
-QRect ToQRect(const Rect& r) {
-  return QRect(r.Left, r.Top, r.Width(), r.Height());
 }
 
 }  // namespace

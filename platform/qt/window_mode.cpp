@@ -24,20 +24,4 @@ QSize SmallestClient(QSize picture, DisplayMode mode) {
   return {size.width, size.height};
 }
 
-Rect ToRect(const QRect& rect) {
-  return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
-}
-
-QRect ToQRect(const Rect& rect) {
-  return {rect.Left, rect.Top, rect.Width(), rect.Height()};
-}
-
-FrameMargins ToFrame(const QMargins& margins) {
-  return {margins.left(), margins.top(), margins.right(), margins.bottom()};
-}
-
-Size ToSize(QSize size) {
-  return {size.width(), size.height()};
-}
-
 }  // namespace tamrik::qt

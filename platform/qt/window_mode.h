@@ -11,7 +11,6 @@
 #include <QSize>
 #include <optional>
 
-#include "engine/graphics/window_placement.h"
 #include "engine/shell/options.h"
 
 namespace tamrik::qt {
@@ -31,11 +30,5 @@ WindowMode LoadWindowMode();
 // The smallest client area of the desktop window for a picture of this size on it in the
 // display mode (SmallestClient of the display layout).
 QSize SmallestClient(QSize picture, DisplayMode mode = DisplayMode::Original);
-// Qt's values and the core's, for the desktop window's placement rules
-// (engine/graphics/window_placement.h).
-Rect ToRect(const QRect& rect);
-QRect ToQRect(const Rect& rect);
-FrameMargins ToFrame(const QMargins& margins);
-Size ToSize(QSize size);
 
 }  // namespace tamrik::qt
